@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,52 @@ TEST_F(Direct3DDisplayTest, PaintWithALostDeviceFillsTheClientAreaBlack)
     d3d9::restoreDevices();
     EXPECT_TRUE(update(display));
     EXPECT_EQ(headless::clientPixels(window).data, converted(frame));
+}
+
+// A switch drops the old blitter before it restyles the window; hiding the
+// fullscreen window then deactivates it, and a repaint asked for in that
+// moment finds no blitter: the last frame gives way to a black client area.
+TEST_F(Direct3DDisplayTest, PaintBetweenTwoBlittersFillsTheClientAreaBlack)
+{
+    struct PaintsWhenDeactivated final : DisplayListener {
+        void onActivate(DisplayInterface*, bool active) override
+        {
+            if (active || display == nullptr) {
+                return;
+            }
+            const HWND window = theWindow();
+            before = headless::clientPixels(window);
+            painted = display->paint();
+            after = headless::clientPixels(window);
+            visibleWhilePainting = headless::visible(window);
+            display = nullptr;
+        }
+        Direct3DDisplay* display = nullptr;
+        bool painted = false;
+        bool visibleWhilePainting = true;
+        headless::Pixels before;
+        headless::Pixels after;
+    } listener;
+
+    Direct3DDisplay display;
+    ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, OutputFullscreen, ModeFloat));
+    ASSERT_TRUE(update(display));
+    listener.display = &display;
+    display.setListener(&listener);
+    display.requestToggle();
+    EXPECT_TRUE(update(display));
+    EXPECT_EQ(display.output(), OutputWindowed);
+
+    ASSERT_TRUE(listener.painted);
+    EXPECT_FALSE(listener.visibleWhilePainting);
+    // Still the fullscreen client area, with the letterboxed frame in it.
+    ASSERT_GT(listener.before.width, frameWidth);
+    ASSERT_GT(listener.before.height, frameHeight);
+    const auto lit = [](std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) != 0; };
+    EXPECT_TRUE(std::any_of(listener.before.data.begin(), listener.before.data.end(), lit));
+    EXPECT_EQ(listener.after.width, listener.before.width);
+    EXPECT_EQ(listener.after.height, listener.before.height);
+    EXPECT_TRUE(std::none_of(listener.after.data.begin(), listener.after.data.end(), lit));
 }
 
 TEST_F(Direct3DDisplayTest, ListenerSetOnAnOpenDisplayReachesTheWindow)
