@@ -4,22 +4,67 @@
 #include "intro/IntroState.h"
 #include "intro/ScrollerTables.h"
 
+#include <array>
 #include <cassert>
 
 namespace {
 constexpr int cellWidth = glyphSize * blockSize;
-constexpr int textTop = 18;
 constexpr int shadowRows = 15;
 constexpr int shadowOffset = shadowRows * introWidth;
 
-// One block pixel with shade weight s: it adds its light and stamps its shadow.
-void drawBlockPixel(int xx, int yy, float s)
+// The lean moves a block pixel between 0.8 and 4.54 columns to the right
+// (6 sin(18 x 1.5 x 0.005) to 6 sin(49 x 3.5 x 0.005)), so only undisplaced
+// columns from -5 to 399 can land on the picture; the bounds leave a margin.
+constexpr int firstReachingColumn = -8;
+constexpr int lastReachingColumn = introWidth - 1;
+
+// The vertical wave 6 cos(0.04 xx) depends on the undisplaced column alone:
+// computed once for every column that can reach the picture.
+class ColumnWave {
+public:
+    ColumnWave()
+    {
+        for (int xx = firstReachingColumn; xx <= lastReachingColumn; ++xx) {
+            values[static_cast<std::size_t>(xx - firstReachingColumn)] = direct(xx);
+        }
+    }
+
+    float operator()(int xx) const
+    {
+        if (xx < firstReachingColumn || xx > lastReachingColumn) {
+            return direct(xx);
+        }
+        return values[static_cast<std::size_t>(xx - firstReachingColumn)];
+    }
+
+private:
+    static float direct(int xx) { return 6.0f * cosOf(0.04f * static_cast<float>(xx)); }
+
+    std::array<float, lastReachingColumn - firstReachingColumn + 1> values{};
+};
+
+const ColumnWave columnWave;
+
+// The stretch, from the displaced column; both divisions truncate toward zero.
+int stretchOf(int sx, int yy)
 {
-    const auto [sx, sy] = displacePixel(xx, yy);
-    if (sx < 0 || sx >= introWidth || sy < 0 || sy >= introHeight) {
+    return ((50 - sx / 3) * yy) / 50;
+}
+
+// One block pixel with shade weight s: it adds its light and stamps its shadow.
+void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
+{
+    const float row = static_cast<float>(yy);
+    const int sx = static_cast<int>(static_cast<float>(xx) + lean.ofRow[yy - textTop]);
+    // Clipped by column before the row is worked out: most of a line is off the picture.
+    if (sx < 0 || sx >= introWidth) {
         return;
     }
-    // d never exceeds yy, so the shadow row stays far inside the picture.
+    const int sy = static_cast<int>(columnWave(xx) + static_cast<float>(stretchOf(sx, yy)) + row);
+    if (sy < 0 || sy >= introHeight) {
+        return;
+    }
+    // The stretch never exceeds yy, so the shadow row stays far inside the picture.
     assert(sy + shadowRows < introHeight);
 
     const int element = sy * introWidth + sx;
@@ -34,18 +79,30 @@ void drawBlockPixel(int xx, int yy, float s)
     shadow.green = (shadow.green + 0.2f) * 0.8f * s;
     shadow.red = (shadow.red + 0.2f) * s;
 }
+} // namespace
+
+TextLean textLean(float time)
+{
+    TextLean lean;
+    const float breath = cosOf(time) + 2.5f;
+    for (int yy = textTop; yy < textTop + textRowCount; ++yy) {
+        lean.ofRow[yy - textTop] = 6.0f * sinOf(static_cast<float>(yy) * breath * 0.005f);
+    }
+    return lean;
+}
+
+DisplacedPixel displacePixel(int xx, int yy, const TextLean& lean)
+{
+    const float row = static_cast<float>(yy);
+    const int sx = static_cast<int>(static_cast<float>(xx) + lean.ofRow[yy - textTop]);
+    // The wave uses the undisplaced column, the stretch the displaced one.
+    const int sy = static_cast<int>(columnWave(xx) + static_cast<float>(stretchOf(sx, yy)) + row);
+    return {sx, sy};
 }
 
 DisplacedPixel displacePixel(int xx, int yy)
 {
-    const float column = static_cast<float>(xx);
-    const float row = static_cast<float>(yy);
-    // The lean breathes with the time; introTime is used unwrapped.
-    const int sx = static_cast<int>(column + 6.0f * sinOf(row * (cosOf(introTime) + 2.5f) * 0.005f));
-    // The stretch uses the displaced column, the wave the undisplaced one.
-    const int d = ((50 - sx / 3) * yy) / 50;
-    const int sy = static_cast<int>(6.0f * cosOf(0.04f * column) + static_cast<float>(d) + row);
-    return {sx, sy};
+    return displacePixel(xx, yy, textLean(introTime));
 }
 
 int glyphIndex(char character)
@@ -68,13 +125,11 @@ int glyphIndex(char character)
     }
 }
 
-int drawGlyph(char character, int x)
+int drawGlyph(char character, int x, const TextLean& lean)
 {
     const int g = glyphIndex(character);
-    // The lean moves block pixels at most five columns to the right, so cells
-    // beyond either edge by a picture's width cannot reach it; skipping them
-    // also keeps the arithmetic of extreme x in range.
-    if (g == noGlyph || x >= introWidth || x <= -introWidth) {
+    // A cell none of whose columns can reach the picture draws nothing.
+    if (g == noGlyph || x > lastReachingColumn || x + cellWidth - 1 < firstReachingColumn) {
         return x + cellWidth;
     }
     for (int fr = 0; fr < glyphSize; ++fr) {
@@ -86,10 +141,15 @@ int drawGlyph(char character, int x)
             const int X = x + blockSize * i;
             for (int sr = 0; sr < blockSize; ++sr) {
                 for (int sc = 0; sc < blockSize; ++sc) {
-                    drawBlockPixel(X + sc, Y + sr, glyphShade[blockSize * sr + sc]);
+                    drawBlockPixel(X + sc, Y + sr, glyphShade[blockSize * sr + sc], lean);
                 }
             }
         }
     }
     return x + cellWidth;
+}
+
+int drawGlyph(char character, int x)
+{
+    return drawGlyph(character, x, textLean(introTime));
 }

@@ -21,9 +21,10 @@ ScrollerStep advanceScroller()
 void drawScroller()
 {
     const ScrollerStep step = advanceScroller();
-    // Every character goes through the renderer, also those off the picture.
+    // The lean is the same for every character of the frame.
+    const TextLean lean = textLean(introTime);
     int x = step.startX;
     for (int c = 0; c < scrollerLineLength; ++c) {
-        x = drawGlyph(scrollerLines[step.line][c], x);
+        x = drawGlyph(scrollerLines[step.line][c], x, lean);
     }
 }
