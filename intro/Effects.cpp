@@ -4,6 +4,7 @@
 #include "intro/EffectPhase.h"
 #include "intro/FloatMath.h"
 #include "intro/IntroState.h"
+#include "intro/PixelVector.h"
 
 namespace {
 constexpr int rectLeft = 160;
@@ -11,28 +12,41 @@ constexpr int rectTop = 100;
 constexpr int rectWidth = 200;
 constexpr int rectHeight = 160;
 
+static_assert(rectWidth % 4 == 0, "the wave panel works in groups of four columns");
+
 // Rectangle pixel (i, j) in frameBuffer.
 FloatPixel& rectPixel(int i, int j)
 {
     return frameBuffer[(rectTop + j) * introWidth + rectLeft + i];
 }
+
+// The first rectangle column strictly greater than the wipe's threshold, or
+// rectWidth when there is none.
+int firstColumnAbove(float threshold)
+{
+    if (!(threshold < static_cast<float>(rectWidth - 1))) {
+        return rectWidth; // also for a threshold that is not a number
+    }
+    if (threshold < 0.0f) {
+        return 0;
+    }
+    return static_cast<int>(threshold) + 1;
+}
 }
 
 void drawWipe(float t, const FloatPixel& colour)
 {
+    const FloatVector addend = colourVector(colour.blue, colour.green, colour.red);
     for (int j = 0; j < rectHeight; ++j) {
         const float row = static_cast<float>(j);
         const float a = 0.05f * row;
         const float b = 0.03f * row;
         // The front, with a ripple that changes every frame.
         const float threshold = 20.0f * (sinOf(300.0f * t + a) + 1.0f) * cosOf(5.0f * t + b) + 800.0f - 250.0f * t;
-        for (int i = 0; i < rectWidth; ++i) {
-            if (static_cast<float>(i) > threshold) {
-                FloatPixel& pixel = rectPixel(i, j);
-                pixel.red = pixel.red + colour.red;
-                pixel.green = pixel.green + colour.green;
-                pixel.blue = pixel.blue + colour.blue;
-            }
+        // Every column i strictly greater than the threshold takes the colour.
+        for (int i = firstColumnAbove(threshold); i < rectWidth; ++i) {
+            FloatPixel& pixel = rectPixel(i, j);
+            storePixel(pixel, loadPixel(pixel) + addend);
         }
     }
 }
@@ -42,25 +56,30 @@ void drawWaves(float t, const FloatPixel& colour)
     const float m = waveRamp(t);
     const float f = waveFade(t);
     const float amp = m * f;
-    const float addRed = f * colour.red;
-    const float addGreen = f * colour.green;
-    const float addBlue = f * colour.blue;
+    const FloatVector addend = colourVector(f * colour.blue, f * colour.green, f * colour.red);
     const float u = 150.0f * t;
+    // The pattern's column terms depend on the column and the time alone: one
+    // cosine and one sine per column and frame.
+    float columnCos[rectWidth];
+    float columnSin[rectWidth];
+    for (int i = 0; i < rectWidth; ++i) {
+        const float column = static_cast<float>(i);
+        columnCos[i] = cosOf((u + column) * 0.018f);
+        columnSin[i] = sinOf(t + 0.05f * column);
+    }
     for (int j = 0; j < rectHeight; ++j) {
         const float row = static_cast<float>(j);
         const float s1 = sinOf(0.05f * row);
         const float s2 = sinOf((row - 123.0f * t) * 0.023255814f); // 1/43 in single precision
-        for (int i = 0; i < rectWidth; ++i) {
-            const float column = static_cast<float>(i);
-            FloatPixel& pixel = rectPixel(i, j);
-            pixel.red = pixel.red + addRed;
-            pixel.green = pixel.green + addGreen;
-            pixel.blue = pixel.blue + addBlue;
-            // The same value darkens or brightens all three channels evenly.
-            const float w = amp * (cosOf((u + column) * 0.018f) * s1 + sinOf(t + 0.05f * column) * s2);
-            pixel.red = pixel.red - w;
-            pixel.green = pixel.green - w;
-            pixel.blue = pixel.blue - w;
+        FloatPixel* pixels = &rectPixel(0, j);
+        for (int i = 0; i < rectWidth; i += 4) {
+            // w = amp (cos((u + i) 0.018) s1 + sin(t + 0.05 i) s2), four columns at once.
+            const FloatVector w = amp * (loadFloats(columnCos + i) * s1 + loadFloats(columnSin + i) * s2);
+            for (int k = 0; k < 4; ++k) {
+                // The colour first, then the same w from red, green and blue.
+                FloatPixel& pixel = pixels[i + k];
+                storePixel(pixel, (loadPixel(pixel) + addend) - colourVector(w[k], w[k], w[k]));
+            }
         }
     }
 }

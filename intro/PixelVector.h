@@ -1,0 +1,38 @@
+#pragma once
+
+#include "display/PixelTypes.h"
+
+#include <cstring>
+
+// Four floats as one vector: the four floats of a pixel, or one value for four
+// neighbouring columns. Each lane of an operation is rounded exactly as the
+// same single-precision operation on its own, so vector code draws the same
+// bits as scalar code.
+using FloatVector = float __attribute__((vector_size(16)));
+
+inline FloatVector loadPixel(const FloatPixel& pixel)
+{
+    FloatVector value;
+    std::memcpy(&value, &pixel, sizeof value);
+    return value;
+}
+
+inline void storePixel(FloatPixel& pixel, FloatVector value)
+{
+    std::memcpy(&pixel, &value, sizeof value);
+}
+
+inline FloatVector loadFloats(const float* four)
+{
+    FloatVector value;
+    std::memcpy(&value, four, sizeof value);
+    return value;
+}
+
+// Blue, green and red in pixel order, with 0 for float 0: adding or taking
+// away such a vector changes red, green and blue and keeps the intro's float 0,
+// which is always +0.
+inline FloatVector colourVector(float blue, float green, float red)
+{
+    return FloatVector{0.0f, blue, green, red};
+}
