@@ -216,7 +216,6 @@ void Device::showBackBuffer(int clientWidth, int clientHeight)
     if (shown.size() != area) {
         shown.assign(area, 0);
     }
-    std::fill(shown.begin(), shown.end(), 0u);
 
     // Where the picture goes: all of the client area, or the largest rectangle
     // of the back buffer's aspect ratio centred in it.
@@ -233,19 +232,35 @@ void Device::showBackBuffer(int clientWidth, int clientHeight)
         left = (clientWidth - fitWidth) / 2;
         top = (clientHeight - fitHeight) / 2;
     }
+    const bool covered = width > 0 && height > 0 && fitWidth == clientWidth && fitHeight == clientHeight;
+    if (!covered) {
+        std::fill(shown.begin(), shown.end(), 0u); // the black bars
+    }
 
     if (width > 0 && height > 0 && fitWidth > 0 && fitHeight > 0) {
-        int lastRow = -1;
+        // Nearest source column of every shown column, worked out once per Present.
+        sourceColumn.resize(static_cast<std::size_t>(fitWidth));
+        for (int x = 0; x < fitWidth; ++x) {
+            sourceColumn[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * width / fitWidth);
+        }
+        const std::uint32_t* previousOut = nullptr;
+        int previousRow = -1;
         for (int y = 0; y < fitHeight; ++y) {
             const int sourceRow = static_cast<int>(static_cast<long long>(y) * height / fitHeight);
-            if (sourceRow != lastRow) {
-                unpackRow(backBuffer->format(), backBuffer->row(static_cast<UINT>(sourceRow)), unpacked.data(), width);
-                lastRow = sourceRow;
-            }
             std::uint32_t* out = shown.data() + static_cast<std::size_t>(top + y) * std::size_t(clientWidth) + left;
-            for (int x = 0; x < fitWidth; ++x) {
-                out[x] = unpacked[static_cast<std::size_t>(static_cast<long long>(x) * width / fitWidth)];
+            const unsigned char* row = backBuffer->row(static_cast<UINT>(sourceRow));
+            if (sourceRow == previousRow) {
+                std::copy(previousOut, previousOut + fitWidth, out); // a row shown again when enlarged
+            } else if (fitWidth == width) {
+                unpackRow(backBuffer->format(), row, out, width);
+            } else {
+                unpackRow(backBuffer->format(), row, unpacked.data(), width);
+                for (int x = 0; x < fitWidth; ++x) {
+                    out[x] = unpacked[static_cast<std::size_t>(sourceColumn[static_cast<std::size_t>(x)])];
+                }
             }
+            previousOut = out;
+            previousRow = sourceRow;
         }
     }
     desktop::Desktop::instance().present(window, shown.data(), clientWidth, clientHeight, clientWidth * 4);

@@ -64,6 +64,7 @@ private:
     // changes, never per frame.
     std::vector<std::uint32_t> unpacked;
     std::vector<std::uint32_t> shown;
+    std::vector<int> sourceColumn;
 };
 
 } // namespace d3d9

@@ -1,5 +1,6 @@
 #include "d3d9/FormatInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace d3d9 {
@@ -54,53 +55,54 @@ std::uint32_t floatChannel(float v)
     return static_cast<std::uint32_t>(v * 255.0f + 0.5f);
 }
 
+template <typename UnpackPixel>
+void unpackEach(const unsigned char* row, std::uint32_t* out, int count, int bytes, UnpackPixel unpackPixel)
+{
+    for (int x = 0; x < count; ++x) {
+        out[x] = unpackPixel(row + x * bytes);
+    }
+}
+
 } // namespace
 
 void unpackRow(D3DFORMAT format, const unsigned char* row, std::uint32_t* out, int count)
 {
-    for (int x = 0; x < count; ++x) {
-        std::uint32_t word = 0;
-        switch (format) {
-        case D3DFMT_X8R8G8B8:
-        case D3DFMT_A8R8G8B8: {
-            std::memcpy(&word, row + x * 4, 4);
-            word &= 0x00FFFFFFu;
-            break;
-        }
-        case D3DFMT_X8B8G8R8:
-        case D3DFMT_A8B8G8R8: {
-            const unsigned char* p = row + x * 4;
-            word = pack(p[0], p[1], p[2]);
-            break;
-        }
-        case D3DFMT_R8G8B8: {
-            const unsigned char* p = row + x * 3;
-            word = pack(p[2], p[1], p[0]);
-            break;
-        }
-        case D3DFMT_R5G6B5: {
+    // The format is chosen once per row, so that each loop is a plain one.
+    switch (format) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8:
+        return unpackEach(row, out, count, 4, [](const unsigned char* p) {
+            std::uint32_t word;
+            std::memcpy(&word, p, 4);
+            return word & 0x00FFFFFFu;
+        });
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_A8B8G8R8:
+        return unpackEach(row, out, count, 4, [](const unsigned char* p) { return pack(p[0], p[1], p[2]); });
+    case D3DFMT_R8G8B8:
+        return unpackEach(row, out, count, 3, [](const unsigned char* p) { return pack(p[2], p[1], p[0]); });
+    case D3DFMT_R5G6B5:
+        return unpackEach(row, out, count, 2, [](const unsigned char* p) {
             std::uint16_t v;
-            std::memcpy(&v, row + x * 2, 2);
-            word = pack(widen5(v >> 11), widen6((v >> 5) & 63u), widen5(v & 31u));
-            break;
-        }
-        case D3DFMT_X1R5G5B5:
-        case D3DFMT_A1R5G5B5: {
+            std::memcpy(&v, p, 2);
+            return pack(widen5(v >> 11), widen6((v >> 5) & 63u), widen5(v & 31u));
+        });
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+        return unpackEach(row, out, count, 2, [](const unsigned char* p) {
             std::uint16_t v;
-            std::memcpy(&v, row + x * 2, 2);
-            word = pack(widen5((v >> 10) & 31u), widen5((v >> 5) & 31u), widen5(v & 31u));
-            break;
-        }
-        case D3DFMT_A32B32G32R32F: {
+            std::memcpy(&v, p, 2);
+            return pack(widen5((v >> 10) & 31u), widen5((v >> 5) & 31u), widen5(v & 31u));
+        });
+    case D3DFMT_A32B32G32R32F:
+        return unpackEach(row, out, count, 16, [](const unsigned char* p) {
             float v[4];
-            std::memcpy(v, row + x * 16, 16);
-            word = pack(floatChannel(v[0]), floatChannel(v[1]), floatChannel(v[2]));
-            break;
-        }
-        default:
-            break;
-        }
-        out[x] = word;
+            std::memcpy(v, p, 16);
+            return pack(floatChannel(v[0]), floatChannel(v[1]), floatChannel(v[2]));
+        });
+    default:
+        std::fill(out, out + count, 0u);
+        return;
     }
 }
 

@@ -198,9 +198,10 @@ bool Desktop::present(HWND handle, const void* pixels, int width, int height, in
     for (int y = 0; y < height; ++y) {
         const auto* row = bytes + static_cast<std::ptrdiff_t>(y) * pitchBytes;
         std::uint32_t* out = window->pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        std::memcpy(out, row, static_cast<std::size_t>(width) * sizeof(std::uint32_t));
         for (int x = 0; x < width; ++x) {
-            out[x] &= 0x00FFFFFFu;
+            std::uint32_t word;
+            std::memcpy(&word, row + x * 4, sizeof word);
+            out[x] = word & 0x00FFFFFFu;
         }
     }
     host_.windowPresented(*window);
