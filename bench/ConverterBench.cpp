@@ -2,6 +2,7 @@
 // bytes, measured in the same run; a summary lists converter time / memcpy time.
 // "sse2:" entries run the SSE2 rows directly, as processors without AVX2 do.
 // On a busy machine, --benchmark_repetitions=10 makes the ratios steadier.
+#include "bench/RatioReporter.h"
 #include "display/PixelConverter.h"
 #include "display/PixelTypes.h"
 #include "display/converters/ScalarRows.h"
@@ -12,9 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -129,41 +128,6 @@ void copyFrames(benchmark::State& state, std::uint32_t bytesPerPixel, FrameSize 
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * size.width * size.height));
 }
 
-// Keeps the console output and remembers each run's time per frame for the
-// summary.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> secondsPerFrame;
-
-    // Processor time per frame, which a busy machine disturbs less than wall
-    // time; with --benchmark_repetitions the fastest repetition, the one least
-    // disturbed by other work.
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.iterations <= 0) {
-                continue;
-            }
-            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
-                secondsPerFrame[run.run_name.str()] = seconds;
-                haveMinimum.insert(run.run_name.str());
-            } else if (run.run_type == Run::RT_Iteration && haveMinimum.count(run.run_name.str()) == 0) {
-                secondsPerFrame[run.run_name.str()] = seconds;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    std::set<std::string> haveMinimum;
-};
-
-double fastest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
 struct Entry {
     std::string name;
     std::string baseline;
@@ -209,14 +173,14 @@ int main(int argc, char** argv)
 
     std::printf("\n%-34s %12s %12s %7s %5s\n", "converter / frame", "cpu us/frame", "memcpy us", "ratio", "goal");
     for (const Entry& entry : entries) {
-        const auto converted = reporter.secondsPerFrame.find(entry.name);
-        const auto copied = reporter.secondsPerFrame.find(entry.baseline);
-        if (converted == reporter.secondsPerFrame.end() || copied == reporter.secondsPerFrame.end()) {
+        const double converted = reporter.seconds(entry.name);
+        const double copied = reporter.seconds(entry.baseline);
+        if (converted == 0.0 || copied == 0.0) {
             continue; // filtered out of this run
         }
-        const double ratio = converted->second / copied->second;
-        std::printf("%-34s %12.1f %12.1f %7.2f %5.1f%s\n", entry.name.c_str(), converted->second * 1e6,
-                    copied->second * 1e6, ratio, entry.goal, ratio <= entry.goal ? "" : "  over");
+        const double ratio = converted / copied;
+        std::printf("%-34s %12.1f %12.1f %7.2f %5.1f%s\n", entry.name.c_str(), converted * 1e6, copied * 1e6, ratio,
+                    entry.goal, ratio <= entry.goal ? "" : "  over");
     }
     return 0;
 }
