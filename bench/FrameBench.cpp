@@ -22,9 +22,13 @@
 
 namespace {
 
+// The second cycle of the effects, with colour 1: the first line of text
+// fills the picture from its first frame to its last, as it does for most of
+// the intro (in the first cycle the line is still coming in).
+constexpr int firstCycleFrame = 151;
 constexpr int cycleFrames = 150;
 
-// Where a frame of the first cycle starts: the counters and the time that the
+// Where a frame of that cycle starts: the counters and the time that the
 // frame loop holds just before it.
 struct FrameStart {
     std::int32_t frameCount;
@@ -48,16 +52,16 @@ Stretch stretchOf(float time)
     return t > 10.0f ? Fade : Waves;
 }
 
-// The frames of the first cycle that belong to a stretch (all of them for the
-// whole cycle). None of them starts a new scroller line.
+// The frames of the cycle that belong to a stretch (all of them for the whole
+// cycle). None of them starts a new scroller line.
 std::vector<FrameStart> framesOf(Stretch stretch)
 {
     std::vector<FrameStart> frames;
     float time = 0.0f;
-    for (int frame = 1; frame <= cycleFrames; ++frame) {
+    for (int frame = 1; frame < firstCycleFrame + cycleFrames; ++frame) {
         const float start = time;
         time = time + 0.08f;
-        if (stretch == WholeCycle || stretchOf(time) == stretch) {
+        if (frame >= firstCycleFrame && (stretch == WholeCycle || stretchOf(time) == stretch)) {
             frames.push_back({frame - 1, start});
         }
     }

@@ -1,9 +1,8 @@
 #include "intro/Background.h"
 
+#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
 #include "intro/Random.h"
-
-#include <cstring>
 
 namespace {
 constexpr int brightenings = 400;
@@ -12,10 +11,12 @@ constexpr float brightenStep = 0.05f;
 constexpr float darkenStep = 0.1f;
 
 // One random pixel of the background: the column is drawn first, then the row.
+// frameBuffer no longer holds its value.
 FloatPixel& randomPixel()
 {
     const int x = drawRandom() % introWidth;
     const int y = drawRandom() % introHeight;
+    frameDamage.markPixel(x, y);
     return noiseBuffer[y * introWidth + x];
 }
 }
@@ -39,5 +40,7 @@ void addNoise()
 
 void copyBackground()
 {
-    std::memcpy(frameBuffer, noiseBuffer, sizeof frameBuffer);
+    // Only where the last frame drew or the background changed since can the
+    // two differ; everywhere else frameBuffer already holds the copy.
+    frameDamage.restore(frameBuffer, noiseBuffer);
 }

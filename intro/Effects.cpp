@@ -6,6 +6,13 @@
 #include "intro/IntroState.h"
 #include "intro/PixelVector.h"
 
+// Only the background and the effects ever reach the effect rectangle: right
+// of column 150 the scroller's stretch d is at most 0, so its rows end at 55
+// and its shadows at 70, far above row 100. The effects therefore paint the
+// whole rectangle every frame straight from noiseBuffer, the background and
+// the effect in one pass, which gives the same bits as adding the effect onto
+// the frame's copy of the background; the background copy leaves the
+// rectangle to them (it is never marked in frameDamage).
 namespace {
 constexpr int rectLeft = 160;
 constexpr int rectTop = 100;
@@ -14,10 +21,26 @@ constexpr int rectHeight = 160;
 
 static_assert(rectWidth % 4 == 0, "the wave panel works in groups of four columns");
 
-// Rectangle pixel (i, j) in frameBuffer.
-FloatPixel& rectPixel(int i, int j)
+// Row j of the rectangle in frameBuffer, from rectangle pixel (0, j) on.
+FloatPixel* frameRow(int j)
 {
-    return frameBuffer[(rectTop + j) * introWidth + rectLeft + i];
+    return frameBuffer + (rectTop + j) * introWidth + rectLeft;
+}
+
+// The background under row j of the rectangle.
+const FloatPixel* backgroundRow(int j)
+{
+    return noiseBuffer + (rectTop + j) * introWidth + rectLeft;
+}
+
+// Columns from to to - 1 of row j show the plain background.
+void paintBackground(int j, int from, int to)
+{
+    FloatPixel* pixels = frameRow(j);
+    const FloatPixel* background = backgroundRow(j);
+    for (int i = from; i < to; ++i) {
+        storePixel(pixels[i], loadPixel(background[i]));
+    }
 }
 
 // The first rectangle column strictly greater than the wipe's threshold, or
@@ -32,6 +55,11 @@ int firstColumnAbove(float threshold)
     }
     return static_cast<int>(threshold) + 1;
 }
+} // namespace
+
+bool insideEffectRectangle(int x, int y)
+{
+    return x >= rectLeft && x < rectLeft + rectWidth && y >= rectTop && y < rectTop + rectHeight;
 }
 
 void drawWipe(float t, const FloatPixel& colour)
@@ -44,9 +72,12 @@ void drawWipe(float t, const FloatPixel& colour)
         // The front, with a ripple that changes every frame.
         const float threshold = 20.0f * (sinOf(300.0f * t + a) + 1.0f) * cosOf(5.0f * t + b) + 800.0f - 250.0f * t;
         // Every column i strictly greater than the threshold takes the colour.
-        for (int i = firstColumnAbove(threshold); i < rectWidth; ++i) {
-            FloatPixel& pixel = rectPixel(i, j);
-            storePixel(pixel, loadPixel(pixel) + addend);
+        const int first = firstColumnAbove(threshold);
+        paintBackground(j, 0, first);
+        FloatPixel* pixels = frameRow(j);
+        const FloatPixel* background = backgroundRow(j);
+        for (int i = first; i < rectWidth; ++i) {
+            storePixel(pixels[i], loadPixel(background[i]) + addend);
         }
     }
 }
@@ -71,15 +102,16 @@ void drawWaves(float t, const FloatPixel& colour)
         const float row = static_cast<float>(j);
         const float s1 = sinOf(0.05f * row);
         const float s2 = sinOf((row - 123.0f * t) * 0.023255814f); // 1/43 in single precision
-        FloatPixel* pixels = &rectPixel(0, j);
+        FloatPixel* pixels = frameRow(j);
+        const FloatPixel* background = backgroundRow(j);
         for (int i = 0; i < rectWidth; i += 4) {
             // w = amp (cos((u + i) 0.018) s1 + sin(t + 0.05 i) s2), four columns at once.
             const FloatVector w = amp * (loadFloats(columnCos + i) * s1 + loadFloats(columnSin + i) * s2);
-            for (int k = 0; k < 4; ++k) {
-                // The colour first, then the same w from red, green and blue.
-                FloatPixel& pixel = pixels[i + k];
-                storePixel(pixel, (loadPixel(pixel) + addend) - colourVector(w[k], w[k], w[k]));
-            }
+            // The colour first, then the same w from red, green and blue.
+            storePixel(pixels[i], (loadPixel(background[i]) + addend) - spreadLane<0>(w));
+            storePixel(pixels[i + 1], (loadPixel(background[i + 1]) + addend) - spreadLane<1>(w));
+            storePixel(pixels[i + 2], (loadPixel(background[i + 2]) + addend) - spreadLane<2>(w));
+            storePixel(pixels[i + 3], (loadPixel(background[i + 3]) + addend) - spreadLane<3>(w));
         }
     }
 }
@@ -90,6 +122,9 @@ void drawEffects()
     const FloatPixel& colour = effectPalette[effectColourIndex(introTime)];
     switch (effectStretch(t)) {
     case StretchNothing:
+        for (int j = 0; j < rectHeight; ++j) {
+            paintBackground(j, 0, rectWidth);
+        }
         break;
     case StretchWipe:
         drawWipe(t, colour);

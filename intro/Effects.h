@@ -2,10 +2,15 @@
 
 #include "display/PixelTypes.h"
 
-// Draws the effect of the current phase into frameBuffer.
+// The effect rectangle: columns 160-359, rows 100-259 of the picture.
+bool insideEffectRectangle(int x, int y);
+
+// Paints the effect rectangle of frameBuffer for the current phase: the
+// background from noiseBuffer, with the phase's effect on it.
 void drawEffects();
 
-// The two stretches that draw, for phase value t and one palette colour. They
-// add into the effect rectangle of frameBuffer, columns 160-359, rows 100-259.
+// The two stretches that draw, for phase value t and one palette colour. Each
+// paints the whole effect rectangle: the background from noiseBuffer with the
+// effect added. Nothing outside the rectangle is touched.
 void drawWipe(float t, const FloatPixel& colour);
 void drawWaves(float t, const FloatPixel& colour);

@@ -1,7 +1,10 @@
 #include "intro/Glyph.h"
 
+#include "intro/Effects.h"
 #include "intro/FloatMath.h"
+#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
+#include "intro/PixelVector.h"
 #include "intro/ScrollerTables.h"
 
 #include <array>
@@ -17,6 +20,11 @@ constexpr int shadowOffset = shadowRows * introWidth;
 // columns from -5 to 399 can land on the picture; the bounds leave a margin.
 constexpr int firstReachingColumn = -8;
 constexpr int lastReachingColumn = introWidth - 1;
+// From displaced column 360 on, the stretch lifts every row above the top
+// edge: there d <= -floor(1.4 yy), so sy <= trunc(6 + yy - floor(1.4 yy)) <= -1
+// for every yy from 18. As the lean only moves right, a cell starting right of
+// column 359 never shows.
+constexpr int lastShowingCell = 359;
 
 // The vertical wave 6 cos(0.04 xx) depends on the undisplaced column alone:
 // computed once for every column that can reach the picture.
@@ -64,20 +72,23 @@ void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
     if (sy < 0 || sy >= introHeight) {
         return;
     }
-    // The stretch never exceeds yy, so the shadow row stays far inside the picture.
+    // The stretch never exceeds yy, so the shadow row stays far inside the
+    // picture; and the text stays out of the rectangle the effects paint whole.
     assert(sy + shadowRows < introHeight);
+    assert(!insideEffectRectangle(sx, sy) && !insideEffectRectangle(sx, sy + shadowRows));
 
+    frameDamage.markPixel(sx, sy);
+    frameDamage.markPixel(sx, sy + shadowRows);
     const int element = sy * introWidth + sx;
+    // red += s, green += 0.8 s, blue += 0.5 s.
     FloatPixel& pixel = frameBuffer[element];
-    pixel.red = pixel.red + s;
-    pixel.green = pixel.green + 0.8f * s;
-    pixel.blue = pixel.blue + 0.5f * s;
+    storePixel(pixel, loadPixel(pixel) + colourVector(0.5f, 0.8f, 1.0f) * s);
 
-    // Replaces what is there, from its own values, so the order of writes matters.
+    // Replaces what is there, from its own values, so the order of writes
+    // matters: blue = (blue + 0.2) 0.5 s, green = (green + 0.2) 0.8 s,
+    // red = (red + 0.2) s, where (red + 0.2) 1 is (red + 0.2) exactly.
     FloatPixel& shadow = frameBuffer[element + shadowOffset];
-    shadow.blue = (shadow.blue + 0.2f) * 0.5f * s;
-    shadow.green = (shadow.green + 0.2f) * 0.8f * s;
-    shadow.red = (shadow.red + 0.2f) * s;
+    storePixel(shadow, (loadPixel(shadow) + colourVector(0.2f, 0.2f, 0.2f)) * colourVector(0.5f, 0.8f, 1.0f) * s);
 }
 } // namespace
 
@@ -129,7 +140,7 @@ int drawGlyph(char character, int x, const TextLean& lean)
 {
     const int g = glyphIndex(character);
     // A cell none of whose columns can reach the picture draws nothing.
-    if (g == noGlyph || x > lastReachingColumn || x + cellWidth - 1 < firstReachingColumn) {
+    if (g == noGlyph || x > lastShowingCell || x + cellWidth - 1 < firstReachingColumn) {
         return x + cellWidth;
     }
     for (int fr = 0; fr < glyphSize; ++fr) {

@@ -21,3 +21,5 @@ extern float introTime;
 extern std::int32_t frameCount;
 // The scroller's line counter.
 extern std::int32_t lineCount;
+// Where frameBuffer differs from noiseBuffer, so that the background copy
+// copies only that: frameDamage, in intro/FrameDamage.h.

@@ -1,4 +1,5 @@
 #include "intro/Background.h"
+#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
 #include "intro/Random.h"
 #include "tests/intro/PictureFixture.h"
@@ -57,6 +58,7 @@ TEST_F(BackgroundTest, CopyReplacesTheWholeFrame)
         noiseBuffer[e] = {float(e), -0.5f, float(e % 7), 2.0f};
         frameBuffer[e] = {9.0f, 9.0f, 9.0f, 9.0f};
     }
+    frameDamage.markAll(); // both written around the frame steps
     copyBackground();
     EXPECT_EQ(std::memcmp(frameBuffer, noiseBuffer, sizeof frameBuffer), 0);
 }

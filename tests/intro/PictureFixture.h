@@ -1,5 +1,6 @@
 #pragma once
 
+#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
 #include "intro/Random.h"
 
@@ -13,6 +14,7 @@ inline void resetPicture()
 {
     std::memset(frameBuffer, 0, sizeof frameBuffer);
     std::memset(noiseBuffer, 0, sizeof noiseBuffer);
+    frameDamage = FrameDamage{};
     introTime = 0.0f;
     frameCount = 0;
     lineCount = 0;

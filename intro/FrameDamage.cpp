@@ -1,0 +1,59 @@
+#include "intro/FrameDamage.h"
+
+#include "intro/PixelVector.h"
+
+#include <bit>
+
+FrameDamage frameDamage;
+
+namespace {
+// A plain loop of 16-byte moves: the runs are short, and an inlined memcpy
+// of a run length unknown at compile time becomes a slow string move.
+void copyPixels(FloatPixel* to, const FloatPixel* from, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        storePixel(to[i], loadPixel(from[i]));
+    }
+}
+} // namespace
+
+void FrameDamage::markSpan(int y, int left, int right)
+{
+    if (left >= right) {
+        return;
+    }
+    const int first = left / groupWidth;
+    const int last = (right - 1) / groupWidth;
+    for (int word = first / 64; word <= last / 64; ++word) {
+        const int from = word == first / 64 ? first % 64 : 0;
+        const int to = word == last / 64 ? last % 64 : 63;
+        // Bits from..to set.
+        const std::uint64_t upTo = to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
+        marks[y][word] |= upTo & ~((std::uint64_t{1} << from) - 1);
+    }
+}
+
+void FrameDamage::markAll()
+{
+    for (int y = 0; y < introHeight; ++y) {
+        markSpan(y, 0, introWidth);
+    }
+}
+
+void FrameDamage::restore(FloatPixel* frame, const FloatPixel* background)
+{
+    for (int y = 0; y < introHeight; ++y) {
+        for (int word = 0; word < wordsPerRow; ++word) {
+            std::uint64_t bits = marks[y][word];
+            marks[y][word] = 0;
+            // Each run of neighbouring marked groups is one copy.
+            while (bits != 0) {
+                const int start = std::countr_zero(bits);
+                const int length = std::countr_one(bits >> start);
+                const int pixel = y * introWidth + (word * 64 + start) * groupWidth;
+                copyPixels(frame + pixel, background + pixel, length * groupWidth);
+                bits = length + start >= 64 ? 0 : bits & ~((std::uint64_t{1} << (start + length)) - 1);
+            }
+        }
+    }
+}
