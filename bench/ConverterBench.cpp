@@ -141,21 +141,18 @@ int main(int argc, char** argv)
     std::vector<Entry> entries;
     for (const FrameSize& size : frameSizes) {
         for (std::uint32_t bytes : {16u, 4u}) {
-            benchmark::RegisterBenchmark(memcpyName(bytes, size).c_str(), copyFrames, bytes, size)
-                ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+            registerTimed(memcpyName(bytes, size), copyFrames, bytes, size);
         }
         for (PixelFormat from : {XBGRFFFF, XRGB8888}) {
             for (const FormatInfo& to : formats) {
                 const std::string name = std::string(from == XBGRFFFF ? "XBGRFFFF" : "XRGB8888") + "_to_" + to.name
                                          + "/" + size.name();
-                benchmark::RegisterBenchmark(name.c_str(), convertWithConverter, from, to, size)
-                    ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+                registerTimed(name, convertWithConverter, from, to, size);
                 const double goal = (from == XBGRFFFF && to.format == XRGB8888) ? 1.0 : 1.5;
                 entries.push_back({name, memcpyName(from == XBGRFFFF ? 16 : 4, size), goal});
 #if defined(TOVI_HAS_SSE2_ROWS)
                 if (from != to.format) {
-                    benchmark::RegisterBenchmark(("sse2:" + name).c_str(), convertWithSse2, from, to, size)
-                        ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+                    registerTimed("sse2:" + name, convertWithSse2, from, to, size);
                     entries.push_back({"sse2:" + name, memcpyName(from == XBGRFFFF ? 16 : 4, size), goal});
                 }
 #endif
@@ -163,13 +160,13 @@ int main(int argc, char** argv)
         }
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv,
+                       "bench_converters: every pixel converter on 400x300 and 1920x1080 frames beside a memcpy of "
+                       "the same source bytes; prints converter time / memcpy time.",
+                       reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::printf("\n%-34s %12s %12s %7s %5s\n", "converter / frame", "cpu us/frame", "memcpy us", "ratio", "goal");
     for (const Entry& entry : entries) {

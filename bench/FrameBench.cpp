@@ -138,23 +138,20 @@ int main(int argc, char** argv)
 {
     const Stretch stretches[] = {WholeCycle, Nothing, Wipe, Waves, Fade};
     for (Stretch stretch : stretches) {
-        benchmark::RegisterBenchmark(drawName("program", stretch).c_str(), drawProgram, stretch)
-            ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-        benchmark::RegisterBenchmark(drawName("oracle", stretch).c_str(), drawOracle, stretch)
-            ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+        registerTimed(drawName("program", stretch), drawProgram, stretch);
+        registerTimed(drawName("oracle", stretch), drawOracle, stretch);
     }
-    benchmark::RegisterBenchmark("present_headless", presentFrame)
-        ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
-    benchmark::RegisterBenchmark("memcpy_frame", copyFrame)
-        ->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+    registerTimed("present_headless", presentFrame);
+    registerTimed("memcpy_frame", copyFrame);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    RatioReporter reporter;
+    if (!runBenchmarks(argc, argv,
+                       "bench_frame: one frame of drawing against the reference renderer (a whole effect cycle and "
+                       "each stretch), one frame through the display on the headless desktop, and a memcpy of the "
+                       "frame; prints ns per frame and the ratios.",
+                       reporter)) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::printf("\n%-10s %16s %16s %14s %5s\n", "drawing", "program ns/frame", "oracle ns/frame", "oracle/program",
                 "goal");

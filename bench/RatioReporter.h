@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keeps the console output and remembers each run's processor time per
@@ -49,4 +51,33 @@ private:
 inline double fastest(const std::vector<double>& values)
 {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+// Registers a benchmark timed in microseconds, with the "min" statistic that
+// the reporter prefers when repetitions are asked for.
+template <typename... Arguments>
+void registerTimed(const std::string& name, Arguments&&... arguments)
+{
+    benchmark::RegisterBenchmark(name.c_str(), std::forward<Arguments>(arguments)...)
+        ->Unit(benchmark::kMicrosecond)
+        ->ComputeStatistics("min", fastest);
+}
+
+// Runs the registered benchmarks with the command line's flags, reporting to
+// `reporter`. --help prints `about` before the flags. False for a flag that
+// is not known, which the library has reported.
+inline bool runBenchmarks(int argc, char** argv, const char* about, RatioReporter& reporter)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            std::printf("%s\n\n", about);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
 }

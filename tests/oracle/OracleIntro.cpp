@@ -1,45 +1,13 @@
 #include "tests/oracle/OracleIntro.h"
 
 #include "intro/EffectPalette.h"
+#include "intro/FloatMath.h"
+#include "intro/Glyph.h"
 #include "intro/ScrollerTables.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-namespace {
-
-float sinOf(float x)
-{
-    return static_cast<float>(std::sin(static_cast<double>(x)));
-}
-
-float cosOf(float x)
-{
-    return static_cast<float>(std::cos(static_cast<double>(x)));
-}
-
-int glyphIndex(char character)
-{
-    if (character >= 'a' && character <= 'z') {
-        return character - 'a';
-    }
-    if (character >= '0' && character <= '9') {
-        return character - 22;
-    }
-    switch (character) {
-    case '?':
-        return 36;
-    case '.':
-        return 37;
-    case ' ':
-        return 38;
-    default:
-        return -1;
-    }
-}
-
-} // namespace
 
 OracleIntro::OracleIntro()
     : frameBuffer(width * height, FloatPixel{}), noiseBuffer(width * height, FloatPixel{})
@@ -103,7 +71,7 @@ void OracleIntro::drawScroller()
 int OracleIntro::drawGlyph(char character, int x)
 {
     const int g = glyphIndex(character);
-    if (g < 0 || x >= width || x <= -width) {
+    if (g == noGlyph || x >= width || x <= -width) {
         return x + 32;
     }
     for (int fr = 0; fr < 8; ++fr) {
