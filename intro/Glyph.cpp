@@ -62,14 +62,8 @@ int stretchOf(int sx, int yy)
 // One block pixel with shade weight s: it adds its light and stamps its shadow.
 void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
 {
-    const float row = static_cast<float>(yy);
-    const int sx = static_cast<int>(static_cast<float>(xx) + lean.ofRow[yy - textTop]);
-    // Clipped by column before the row is worked out: most of a line is off the picture.
-    if (sx < 0 || sx >= introWidth) {
-        return;
-    }
-    const int sy = static_cast<int>(columnWave(xx) + static_cast<float>(stretchOf(sx, yy)) + row);
-    if (sy < 0 || sy >= introHeight) {
+    const auto [sx, sy] = displacePixel(xx, yy, lean);
+    if (sx < 0 || sx >= introWidth || sy < 0 || sy >= introHeight) {
         return;
     }
     // The stretch never exceeds yy, so the shadow row stays far inside the
