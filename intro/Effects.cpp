@@ -11,8 +11,8 @@
 // and its shadows at 70, far above row 100. The effects therefore paint the
 // whole rectangle every frame straight from noiseBuffer, the background and
 // the effect in one pass, which gives the same bits as adding the effect onto
-// the frame's copy of the background; the background copy leaves the
-// rectangle to them (it is never marked in frameDamage).
+// the frame's copy of the background; nothing they draw needs marking in
+// frameDamage for the background copy.
 namespace {
 constexpr int rectLeft = 160;
 constexpr int rectTop = 100;

@@ -17,26 +17,12 @@ void copyPixels(FloatPixel* to, const FloatPixel* from, int count)
 }
 } // namespace
 
-void FrameDamage::markSpan(int y, int left, int right)
-{
-    if (left >= right) {
-        return;
-    }
-    const int first = left / groupWidth;
-    const int last = (right - 1) / groupWidth;
-    for (int word = first / 64; word <= last / 64; ++word) {
-        const int from = word == first / 64 ? first % 64 : 0;
-        const int to = word == last / 64 ? last % 64 : 63;
-        // Bits from..to set.
-        const std::uint64_t upTo = to == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (to + 1)) - 1;
-        marks[y][word] |= upTo & ~((std::uint64_t{1} << from) - 1);
-    }
-}
-
 void FrameDamage::markAll()
 {
     for (int y = 0; y < introHeight; ++y) {
-        markSpan(y, 0, introWidth);
+        for (int x = 0; x < introWidth; x += groupWidth) {
+            markPixel(x, y);
+        }
     }
 }
 

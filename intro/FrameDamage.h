@@ -20,9 +20,6 @@ public:
         marks[y][group / 64] |= std::uint64_t{1} << (group % 64);
     }
 
-    // Columns left to right - 1 of row y.
-    void markSpan(int y, int left, int right);
-
     // Every pixel: for writes to either buffer made around the frame steps.
     void markAll();
 
