@@ -8,7 +8,8 @@ namespace sound {
 
 std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, int mixRate) {
     // Counted by SDL, so a display living on SDL in the same process keeps
-    // its own hold.
+    // its own hold. From here on the output owns one hold, which its
+    // destructor gives back on every path.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return nullptr;
     std::unique_ptr<SdlOutput> output(new SdlOutput(mixer));
@@ -23,17 +24,16 @@ std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, int mixRate) {
     // No changes allowed: SDL converts to the device, we always mix at the
     // rate the program asked for.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device == 0)
         return nullptr;
-    }
     output->device = device;
     SDL_PauseAudioDevice(device, 0);
     return output;
 }
 
 SdlOutput::~SdlOutput() {
-    SDL_CloseAudioDevice(device);
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
