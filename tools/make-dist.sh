@@ -15,6 +15,27 @@ case "$arch" in
     x86) strip=i686-w64-mingw32-strip; platform="32-bit Windows" ;;
     *) echo "make-dist: unknown architecture '$arch' (x64 or x86)" >&2; exit 2 ;;
 esac
+# OUT_DIR is replaced as a whole, so it must be new or an earlier dist: a slip
+# such as "." or "$HOME" must not empty a folder of other files.
+dist_files=(intro_windowed.exe intro_fullscreen.exe fmod.dll rezov_ud_ari.mod README.txt)
+if [[ -e "$out" || -L "$out" ]]; then
+    if [[ ! -d "$out" || -L "$out" ]]; then
+        echo "make-dist: $out exists and is not a folder" >&2; exit 2
+    fi
+    shopt -s nullglob dotglob
+    for entry in "$out"/*; do
+        name=${entry##*/}
+        known=0
+        for file in "${dist_files[@]}"; do
+            [[ "$name" == "$file" && -f "$entry" && ! -L "$entry" ]] && known=1
+        done
+        if ((!known)); then
+            echo "make-dist: $out holds $name, which is not part of a dist; give a new folder or an earlier dist" >&2
+            exit 2
+        fi
+    done
+    shopt -u nullglob dotglob
+fi
 command -v "$strip" >/dev/null || { echo "make-dist: $strip not found (binutils-mingw-w64)" >&2; exit 2; }
 for file in intro_windowed.exe intro_fullscreen.exe fmod.dll rezov_ud_ari.mod; do
     [[ -f "$build/bin/$file" ]] || { echo "make-dist: $build/bin/$file missing; build the windows-$arch preset first" >&2; exit 1; }
