@@ -40,7 +40,8 @@ void addNoise()
 
 void copyBackground()
 {
-    // Only where the last frame drew or the background changed since can the
-    // two differ; everywhere else frameBuffer already holds the copy.
+    // Outside the effect rectangle the two can differ only where the scroller
+    // drew last frame or the background changed since, both marked; everywhere
+    // else frameBuffer already holds the copy. The rectangle is drawEffects'.
     frameDamage.restore(frameBuffer, noiseBuffer);
 }

@@ -2,5 +2,7 @@
 
 // Changes the persistent background in noiseBuffer.
 void addNoise();
-// Copies noiseBuffer over frameBuffer: the base of every frame.
+// Makes frameBuffer a copy of noiseBuffer, the base of every frame, everywhere
+// but the effect rectangle: that still holds the last frame's effect until
+// drawEffects paints it whole from noiseBuffer, as every frame does.
 void copyBackground();

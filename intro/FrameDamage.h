@@ -7,11 +7,12 @@
 // Where frameBuffer may differ from noiseBuffer, in groups of four pixels: 64
 // bytes, one cache line of the aligned buffers. The scroller marks what it
 // writes over the background, and addNoise marks what it changes in the
-// background; the background copy then copies just the marked groups. That
-// leaves frameBuffer the same exact copy of noiseBuffer that copying every
-// pixel would, for a fraction of the memory traffic: most of the picture is
-// background that nothing drew on. (The effects need no marks: they paint
-// their rectangle whole from noiseBuffer every frame.)
+// background; the background copy then copies just the marked groups. Outside
+// the effect rectangle that leaves frameBuffer the same exact copy of
+// noiseBuffer that copying every pixel would, for a fraction of the memory
+// traffic: most of the picture is background that nothing drew on. (The
+// effects need no marks: they paint their rectangle whole from noiseBuffer
+// every frame, which the background copy leaves to them.)
 class FrameDamage {
 public:
     void markPixel(int x, int y)
