@@ -10,6 +10,13 @@ struct ListCase {
     std::vector<int> frames; // empty: the list is refused
 };
 
+// Names each case by its list, not by the bytes of its pointers, which change
+// from build to build and would rename the test every time.
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << '"' << c.list << '"';
+}
+
 class FrameListTest : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(FrameListTest, Parses)
