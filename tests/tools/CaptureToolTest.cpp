@@ -114,6 +114,32 @@ TEST_F(CaptureToolTest, BadArgumentsGiveOneLineAndStatus2)
     EXPECT_EQ(filesIn(scratch / "plain"), std::set<std::string>{"file"});
 }
 
+// A frame whose file cannot take its place (a folder holds its name) ends the
+// run with one line and status 1, after the earlier frames, and leaves neither
+// that frame nor its temporary file behind.
+TEST_F(CaptureToolTest, AFrameThatCannotBeWrittenEndsTheRunWithStatus1)
+{
+    struct Format {
+        const char* option;
+        const char* label;
+        const char* extension;
+    };
+    for (const Format format : {Format{"", "png", ".png"}, Format{"--raw", "raw", ".f32"}}) {
+        SCOPED_TRACE(format.label);
+        const fs::path out = scratch / format.label;
+        const std::string first = std::string("frame_1") + format.extension;
+        const std::string blocked = std::string("frame_2") + format.extension;
+        fs::create_directories(out / blocked);
+        const RunResult result = run("--frames 1,2,3 --out '" + out.string() + "' " + format.option);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "frame 1 " + std::string(format.label) + " " + (out / first).string() + "\n");
+        ASSERT_FALSE(result.err.empty());
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+        EXPECT_EQ(filesIn(out), (std::set<std::string>{first, blocked})) << "no temporary file left";
+        EXPECT_TRUE(fs::is_empty(out / blocked));
+    }
+}
+
 // The raw frames are the frame buffer as this process computes it itself.
 TEST_F(CaptureToolTest, RawFramesAreTheFrameBuffer)
 {
