@@ -49,12 +49,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(scratch); }
 
-    RunResult run(const std::string& arguments)
+    // shellPrefix runs in the same shell just before the tool, to limit it.
+    RunResult run(const std::string& arguments, const std::string& shellPrefix = "")
     {
         const fs::path out = scratch / "stdout.txt";
         const fs::path err = scratch / "stderr.txt";
-        const std::string command =
-            std::string("'") + TOVI_CAPTURE_TOOL + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = shellPrefix + "'" + TOVI_CAPTURE_TOOL + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -113,6 +114,28 @@ TEST_F(CaptureToolTest, BadArgumentsGiveOneLineAndStatus2)
     }
     EXPECT_EQ(filesIn(scratch / "plain"), std::set<std::string>{"file"});
 }
+
+// A list that names the same long range over and over is read in the memory
+// its distinct frames take, not once per item: under a 400 MB cap on the
+// address space, sixty copies of the largest range are read and the run then
+// stops at the folder that cannot be made. (The sanitizers reserve more
+// address space than that cap by themselves.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(CaptureToolTest, RepeatedRangesAreReadInBoundedMemory)
+{
+    fs::create_directories(scratch / "plain");
+    std::ofstream(scratch / "plain" / "file") << "x";
+    std::string list = "1-10000000";
+    for (int copy = 1; copy < 60; ++copy) {
+        list += ",1-10000000";
+    }
+    const RunResult result = run("--frames " + list + " --out '" + (scratch / "plain" / "file" / "sub").string() + "'",
+                                 "ulimit -v 400000; ");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("cannot create folder"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+}
+#endif
 
 // A frame whose file cannot take its place (a folder holds its name) ends the
 // run with one line and status 1, after the earlier frames, and leaves neither

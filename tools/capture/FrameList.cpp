@@ -29,8 +29,14 @@ bool parseFrame(std::string_view text, int& frame, std::string& error)
     return true;
 }
 
+// First and last frame of an item, both included.
+struct FrameRange {
+    int first;
+    int last;
+};
+
 // One item: a frame "N" or an ascending range "A-B".
-bool parseItem(std::string_view item, std::vector<int>& frames, std::string& error)
+bool parseItem(std::string_view item, std::vector<FrameRange>& ranges, std::string& error)
 {
     if (item.empty()) {
         error = "empty item in the frame list";
@@ -46,7 +52,7 @@ bool parseItem(std::string_view item, std::vector<int>& frames, std::string& err
         if (!parseFrame(item, frame, error)) {
             return false;
         }
-        frames.push_back(frame);
+        ranges.push_back({frame, frame});
         return true;
     }
     int first = 0;
@@ -58,9 +64,7 @@ bool parseItem(std::string_view item, std::vector<int>& frames, std::string& err
         error = "range runs backwards: " + std::string(item);
         return false;
     }
-    for (int frame = first; frame <= last; ++frame) {
-        frames.push_back(frame);
-    }
+    ranges.push_back({first, last});
     return true;
 }
 
@@ -72,13 +76,15 @@ std::vector<int> parseFrameList(std::string_view list, std::string& error)
         error = "no frames given";
         return {};
     }
-    std::vector<int> frames;
+    // Items are kept as ranges until the end, so that a list naming the same
+    // frames many times takes the memory of its distinct frames only.
+    std::vector<FrameRange> ranges;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
         const std::string_view item =
             list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (!parseItem(item, frames, error)) {
+        if (!parseItem(item, ranges, error)) {
             return {};
         }
         if (comma == std::string_view::npos) {
@@ -86,7 +92,14 @@ std::vector<int> parseFrameList(std::string_view list, std::string& error)
         }
         start = comma + 1;
     }
-    std::sort(frames.begin(), frames.end());
-    frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+    std::sort(ranges.begin(), ranges.end(), [](FrameRange a, FrameRange b) { return a.first < b.first; });
+    std::vector<int> frames;
+    int next = 1; // the first frame not listed yet
+    for (const FrameRange& range : ranges) {
+        for (int frame = std::max(range.first, next); frame <= range.last; ++frame) {
+            frames.push_back(frame);
+        }
+        next = std::max(next, range.last + 1);
+    }
     return frames;
 }
