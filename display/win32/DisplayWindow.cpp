@@ -8,22 +8,6 @@
 
 namespace {
 
-// Command identifiers of the items this window owns in its system menu. The
-// system's own items carry SC_ values of 0xF000 and above, so removing ours by
-// command never touches them.
-enum MenuItem : UINT {
-    ItemZoomSeparator = 1,
-    ItemOriginalSize = 2,
-    ItemZoom2 = 3,
-    ItemZoom4 = 4,
-    ItemZoom8 = 5,
-    ItemModeSeparator = 6,
-    ItemWindowed = 7,
-    ItemFullscreen = 8,
-    ItemCenterSeparator = 9,
-    ItemCenter = 10,
-};
-
 constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
 constexpr DWORD fullscreenStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 

@@ -192,33 +192,33 @@ void DisplayWindow::handleMouse(LPARAM lParam, bool* button, bool down, MouseEve
 void DisplayWindow::handleSystemCommand(WPARAM wParam)
 {
     switch (wParam) {
-    case 2:
+    case ItemOriginalSize:
         zoom(1.0f);
         updateSystemMenu();
         break;
-    case 3:
+    case ItemZoom2:
         zoom(2.0f);
         updateSystemMenu();
         break;
-    case 4:
+    case ItemZoom4:
         zoom(4.0f);
         updateSystemMenu();
         break;
-    case 5:
+    case ItemZoom8:
         zoom(8.0f);
         updateSystemMenu();
         break;
-    case 7:
+    case ItemWindowed:
         if (callbacks != nullptr) {
             callbacks->windowed();
         }
         break;
-    case 8:
+    case ItemFullscreen:
         if (callbacks != nullptr) {
             callbacks->fullscreen();
         }
         break;
-    case 10:
+    case ItemCenter:
         center();
         updateSystemMenu();
         break;
