@@ -327,6 +327,41 @@ TEST_F(Direct3DDisplayTest, FailingMenuSwitchClosesInsideTheWindowsOwnDispatch)
     EXPECT_EQ(d3d9::liveObjectReport(), "1 IDirect3D9\n");
 }
 
+// Once the failing switch has destroyed the window, the pump that delivered
+// the command stops: it takes neither the thread's own messages nor those of
+// the application's other windows.
+TEST_F(Direct3DDisplayTest, PumpThatLostItsWindowLeavesOtherMessagesQueued)
+{
+    Direct3DDisplay display;
+    ASSERT_TRUE(openWindowed(display));
+    ASSERT_TRUE(update(display));
+    const HWND window = theWindow();
+    WNDCLASSEXA other{};
+    other.cbSize = sizeof other;
+    other.lpfnWndProc = DefWindowProcA;
+    other.lpszClassName = "other";
+    ASSERT_NE(RegisterClassExA(&other), 0);
+    const HWND otherWindow =
+        CreateWindowExA(0, "other", "other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(otherWindow, nullptr);
+
+    d3d9::policy().fullscreenFormats.clear();
+    headless::chooseMenuItem(window, 8); // "Fullscreen"
+    PostMessageA(nullptr, WM_USER, 1, 0);
+    PostMessageA(otherWindow, WM_USER, 2, 0);
+    EXPECT_TRUE(update(display));
+    ASSERT_FALSE(display.isOpen());
+
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, nullptr);
+    EXPECT_EQ(message.wParam, WPARAM{1});
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, otherWindow);
+    EXPECT_EQ(message.wParam, WPARAM{2});
+    DestroyWindow(otherWindow);
+}
+
 // Showing the fullscreen window activates it inside open; a listener that
 // posts "Windowed" then has that command dispatched by the fullscreen
 // switch's own pump, and with no windowed device the display closes there.
