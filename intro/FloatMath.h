@@ -3,8 +3,9 @@
 #include <cmath>
 
 // Sines and cosines of single-precision arguments, taken in double precision
-// and rounded back to single precision, so that every build and every platform
-// computes the same picture to the bit.
+// and rounded to single precision. The last bits of the double result, where
+// C libraries may differ, almost never change the float, so any good C library
+// draws the same picture; the tests hold it to the bit with this build's.
 inline float sinOf(float x)
 {
     return static_cast<float>(std::sin(static_cast<double>(x)));

@@ -13,8 +13,9 @@ namespace sound {
 
 // The library's whole state between init and close: the output, the mixer
 // and the songs loaded. Handles given out are the players themselves; the
-// system only acts on handles it still holds, so stale or foreign ones are
-// refused instead of followed.
+// system only acts on handles it still holds, so foreign and freed ones are
+// refused instead of followed (unless a later song happens to be given the
+// freed one's address, which then names that song).
 class SoundSystem {
 public:
     SoundSystem() = default;

@@ -33,16 +33,19 @@ int main(int argc, char** argv) {
     const std::string path = argv[1];
     try {
         const auto bytes = make_module::serialise(make_module::composeModule());
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        // Written under a temporary name and renamed, so that an interrupted
+        // run never leaves a cut-off module that looks up to date.
+        const std::string temporary = path + ".part";
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) {
             std::cerr << "make_module: cannot open \"" << path << "\" for writing\n";
             return 1;
         }
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) {
+        if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
             std::cerr << "make_module: cannot write \"" << path << "\"\n";
-            std::remove(path.c_str());
+            std::remove(temporary.c_str());
             return 1;
         }
     } catch (const std::exception& e) {
