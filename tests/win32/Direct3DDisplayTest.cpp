@@ -60,6 +60,12 @@ protected:
         return display.open("tovi", frameWidth, frameHeight, OutputWindowed, ModeFloat);
     }
     bool update(Direct3DDisplay& display) { return display.update(frame); }
+    // How many logged Win32 calls start with `call`.
+    static long logged(const std::string& call)
+    {
+        const std::vector<std::string> log = headless::callLog();
+        return std::count_if(log.begin(), log.end(), [&](const std::string& e) { return e.rfind(call, 0) == 0; });
+    }
 
     // The frame as the client area should show it: converted to X8R8G8B8.
     std::vector<std::uint32_t> converted(const FloatPixel* pixels) const
@@ -285,6 +291,57 @@ TEST_F(Direct3DDisplayTest, OpenOnAnOpenDisplayReplacesWindowAndDeviceAndReports
     EXPECT_EQ(display.output(), OutputFullscreen);
 }
 
+// Every way open can fail ends closed with nothing of the platform left: no
+// window, no device, and the blank cursor the window made destroyed again.
+TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
+{
+    enum class Cause { NoDirect3D, NoWindowedFormat, NoFullscreenFormat, TitleInUse };
+    struct Case {
+        Cause cause;
+        OutputMode output;
+    };
+    const Case cases[] = {
+        {Cause::NoDirect3D, OutputWindowed},
+        {Cause::NoWindowedFormat, OutputWindowed},
+        {Cause::NoFullscreenFormat, OutputFullscreen},
+        {Cause::TitleInUse, OutputWindowed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.cause));
+        headless::reset(1920, 1080);
+        d3d9::resetControl();
+        Direct3DDisplay first;
+        if (c.cause == Cause::TitleInUse) {
+            ASSERT_TRUE(openWindowed(first));
+        }
+        const std::vector<HWND> before = windows();
+        d3d9::faults().failDirect3DCreate = c.cause == Cause::NoDirect3D;
+        if (c.cause == Cause::NoWindowedFormat) {
+            d3d9::policy().windowedFormats.clear();
+        }
+        if (c.cause == Cause::NoFullscreenFormat) {
+            d3d9::policy().fullscreenFormats.clear();
+        }
+        headless::startLog();
+        {
+            Direct3DDisplay display;
+            EXPECT_FALSE(display.open("tovi", frameWidth, frameHeight, c.output, ModeFloat));
+            EXPECT_FALSE(display.isOpen());
+            EXPECT_EQ(display.output(), OutputDefault);
+            EXPECT_EQ(windows(), before);
+            EXPECT_EQ(d3d9::liveObjects().devices, c.cause == Cause::TitleInUse ? 1 : 0);
+        }
+        EXPECT_EQ(logged("CreateCursor("), 1);
+        EXPECT_EQ(logged("DestroyCursor("), 1);
+        headless::stopLog();
+        if (c.cause == Cause::TitleInUse) {
+            // The display that holds the title goes on undisturbed.
+            EXPECT_TRUE(update(first));
+            EXPECT_EQ(headless::clientPixels(theWindow()).data, converted(frame));
+        }
+    }
+}
+
 TEST_F(Direct3DDisplayTest, ToggleWithoutADeviceClosesTheDisplay)
 {
     Direct3DDisplay display;
@@ -394,12 +451,17 @@ TEST_F(Direct3DDisplayTest, CloseAndDestructionLeaveNoPlatformObjectAlive)
 {
     {
         Direct3DDisplay display;
+        headless::startLog();
         ASSERT_TRUE(openWindowed(display));
         ASSERT_TRUE(update(display));
         display.close();
         EXPECT_EQ(d3d9::liveObjectReport(), "1 IDirect3D9\n");
         EXPECT_TRUE(windows().empty());
         EXPECT_EQ(headless::capture(), nullptr);
+        // The window's blank cursor goes with it.
+        EXPECT_EQ(logged("CreateCursor("), 1);
+        EXPECT_EQ(logged("DestroyCursor("), 1);
+        headless::stopLog();
     }
     EXPECT_EQ(d3d9::liveObjects().total(), 0);
 }
