@@ -198,6 +198,48 @@ TEST_F(Direct3DDisplayTest, EscapesFrameIsStillPresentedAndTheNextRefreshCloses)
     EXPECT_FALSE(display.isOpen());
 }
 
+// A frame that cannot be presented is dropped without failing the refresh,
+// and the next frame shows once the cause is gone.
+TEST_F(Direct3DDisplayTest, UnpresentableFramesAreDroppedAndTheDisplayRecovers)
+{
+    bool d3d9::Faults::*const faults[] = {&d3d9::Faults::failLockRect, &d3d9::Faults::failUpdateSurface,
+                                          &d3d9::Faults::failPresent};
+    for (bool d3d9::Faults::*fault : faults) {
+        SCOPED_TRACE(fault == faults[0] ? "lock" : fault == faults[1] ? "copy" : "present");
+        Direct3DDisplay display;
+        ASSERT_TRUE(openWindowed(display));
+        ASSERT_TRUE(update(display));
+        const HWND window = theWindow();
+        const std::vector<std::uint32_t> first = converted(frame);
+        FloatPixel next[frameWidth * frameHeight];
+        std::fill(std::begin(next), std::end(next), FloatPixel{0.0f, 1.0f, 0.0f, 0.0f});
+
+        d3d9::faults().*fault = true;
+        EXPECT_TRUE(display.update(next));
+        EXPECT_TRUE(display.isOpen());
+        EXPECT_EQ(headless::clientPixels(window).data, first);
+        d3d9::faults().*fault = false;
+        EXPECT_TRUE(display.update(next));
+        EXPECT_EQ(headless::clientPixels(window).data, converted(next));
+    }
+}
+
+// Without its system-memory surface the device is still accepted; frames are
+// dropped, yet the window shows and the display stays open.
+TEST_F(Direct3DDisplayTest, DeviceWithoutSurfaceOpensAndDropsEveryFrame)
+{
+    d3d9::faults().failSurfaceCreation = true;
+    Direct3DDisplay display;
+    ASSERT_TRUE(openWindowed(display));
+    EXPECT_TRUE(update(display));
+    EXPECT_TRUE(update(display));
+    EXPECT_TRUE(display.isOpen());
+    const HWND window = theWindow();
+    EXPECT_TRUE(headless::visible(window));
+    EXPECT_TRUE(headless::clientPixels(window).data.empty());
+    EXPECT_FALSE(display.paint()); // nothing to show again
+}
+
 TEST_F(Direct3DDisplayTest, PaintWithALostDeviceFillsTheClientAreaBlack)
 {
     Direct3DDisplay display;
