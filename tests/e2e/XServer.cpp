@@ -28,27 +28,27 @@ bool XServer::available()
 
 XServer::XServer(int width, int height) : width_(width), height_(height)
 {
-    int number = 90 + static_cast<int>(getpid() % 100);
-    for (int tries = 0; tries < 100; ++tries, ++number) {
-        const std::string n = std::to_string(number);
-        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) && !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
-            break;
-        }
-    }
-    display_ = ":" + std::to_string(number);
+    // Xvfb finds a free display itself and names it on its standard output once
+    // it accepts clients. Guessing a number from our process id instead could
+    // pick the same one as a suite starting beside us, and the loser would then
+    // test against the winner's server.
     server = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", display_, "-screen", "0",
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
                                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
         std::map<std::string, std::string>{});
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < end && server->running()) {
-        int code = -1;
-        run({"xdpyinfo"}, {{"DISPLAY", display_}}, &code);
-        if (code == 0) {
-            ready_ = true;
+    while (std::chrono::steady_clock::now() < end) {
+        const std::string announced = server->output();
+        const std::size_t newline = announced.find('\n');
+        if (newline != std::string::npos) {
+            display_ = ":" + announced.substr(0, newline);
+            ready_ = newline > 0;
             return;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!server->running()) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
 
