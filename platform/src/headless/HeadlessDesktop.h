@@ -10,9 +10,11 @@
 // does, and reach the window when it pumps its messages; the asynchronous key
 // state changes at once. Keys go to the active window (none: nowhere).
 //   keyDown(vk, repeats)   a press plus `repeats` auto-repeat key-downs;
-//                          WM_SYSKEYDOWN while Alt (VK_MENU) is held or for Alt itself
-//   keyUp(vk)              (after "Move" or "Size" of the system menu the model takes
-//                          the keys instead: arrows move or size by 8, Enter ends)
+//                          WM_SYSKEYDOWN while Alt (VK_MENU) is held, for Alt itself and F10.
+//                          After "Move" or "Size" of the system menu the model takes
+//                          the presses instead: arrows move or size by 8, Enter ends
+//   keyUp(vk)              WM_SYSKEYUP if Alt was held or for F10, else WM_KEYUP; none while
+//                          the model takes the keys
 //   mouseMove(hwnd, x, y)  client coordinates; outside the client area only the
 //                          capture window gets it. WM_SETCURSOR is sent first
 //                          when nothing has the capture.
