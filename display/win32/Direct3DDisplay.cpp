@@ -58,6 +58,10 @@ void Direct3DDisplay::close()
 
 void Direct3DDisplay::releaseWindow()
 {
+    // Destroying the active window deactivates it, with a WM_ACTIVATE sent at
+    // once; closing reports nothing to the application, whose listener may be
+    // on its way out already (the display's destructor closes too).
+    window->listener = nullptr;
     DestroyWindow(window->handle);
     window->handle = nullptr;
     DestroyCursor(window->blankCursor);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,30 @@ TEST_F(Direct3DDisplayTest, OpenDoesNotReportSuccessWhenItsFullscreenPumpClosedT
     EXPECT_FALSE(listener.opened);
     EXPECT_FALSE(display.isOpen());
     EXPECT_TRUE(windows().empty());
+}
+
+// Closing, by close or by destruction, reports nothing to the listener: not
+// even the deactivation that destroying the active window brings.
+TEST_F(Direct3DDisplayTest, ClosingCallsNoListenerOperation)
+{
+    struct Activations final : DisplayListener {
+        void onActivate(DisplayInterface*, bool active) override { events.push_back(active); }
+        std::vector<bool> events;
+    } listener;
+    for (const bool byDestruction : {false, true}) {
+        auto display = std::make_unique<Direct3DDisplay>();
+        display->setListener(&listener);
+        ASSERT_TRUE(openWindowed(*display));
+        ASSERT_TRUE(update(*display)); // shown, and so active
+        ASSERT_EQ(listener.events, std::vector<bool>{true});
+        if (byDestruction) {
+            display.reset();
+        } else {
+            display->close();
+        }
+        EXPECT_EQ(listener.events, std::vector<bool>{true}) << (byDestruction ? "destruction" : "close");
+        listener.events.clear();
+    }
 }
 
 TEST_F(Direct3DDisplayTest, CloseAndDestructionLeaveNoPlatformObjectAlive)
