@@ -240,6 +240,33 @@ TEST_F(DesktopModelTest, SystemMenuHoldsTheSystemItemsFirst)
     EXPECT_EQ(GetMenuItemCount(menu), 7);
 }
 
+// The system menu greys what the window cannot do as it stands: the
+// fullscreen popup has no sizing frame and no boxes, and a maximized window
+// can be restored but not moved, sized or maximized again.
+TEST_F(DesktopModelTest, SystemMenuOffersWhatTheWindowCanDo)
+{
+    const HWND popup = CreateWindowExA(0, "model", "popup", WS_POPUP | WS_BORDER | WS_SYSMENU, 0, 0, 100, 100,
+                                       nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+    const auto offered = [](HWND w) {
+        const UINT_PTR commands[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, 2};
+        std::string letters;
+        for (UINT_PTR command : commands) {
+            letters += desktop::Desktop::instance().offersCommand(w, command) ? '+' : '-';
+        }
+        return letters;
+    };
+    // Restore, Move, Size, Minimize, Maximize, Close, the program's item 2.
+    EXPECT_EQ(offered(window), "-++++++");
+    EXPECT_EQ(offered(popup), "-+---++");
+    SendMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_EQ(offered(window), "+--+-++");
+    SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_EQ(offered(window), "++--+++") << "minimized from maximized";
+    DestroyWindow(popup);
+    EXPECT_EQ(offered(popup), "-------");
+}
+
 TEST_F(DesktopModelTest, UserDataHoldsAWholePointer)
 {
     const auto value = static_cast<LONG_PTR>(0x123456789ABCLL);

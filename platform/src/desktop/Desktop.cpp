@@ -137,6 +137,28 @@ const Cursor* Desktop::currentCursor() const
     return findCursor(cursor_);
 }
 
+bool Desktop::offersCommand(HWND handle, UINT_PTR command) const
+{
+    const Window* window = findWindow(handle);
+    if (window == nullptr || window->destroyed) {
+        return false;
+    }
+    switch (command) {
+    case SC_RESTORE:
+        return window->minimized || window->maximized;
+    case SC_MOVE:
+        return !window->maximized;
+    case SC_SIZE:
+        return (window->style & WS_THICKFRAME) != 0 && !window->maximized && !window->minimized;
+    case SC_MINIMIZE:
+        return (window->style & WS_MINIMIZEBOX) != 0 && !window->minimized;
+    case SC_MAXIMIZE:
+        return (window->style & WS_MAXIMIZEBOX) != 0 && !window->maximized;
+    default:
+        return true;
+    }
+}
+
 const Menu* Desktop::findMenu(HMENU handle) const
 {
     const auto it = menus_.find(handle);

@@ -136,6 +136,12 @@ public:
     HCURSOR currentCursorHandle() const { return cursor_; }
     const Cursor* findCursor(HCURSOR handle) const;
     const Menu* findMenu(HMENU handle) const;
+    // Whether the system menu offers a command for the window as it stands, as
+    // Win32 greys items when the menu opens: Size needs a sizing frame,
+    // Minimize and Maximize their boxes, Restore a minimized or maximized
+    // window; a maximized window cannot be moved or sized. Other commands,
+    // the program's own among them, are always offered.
+    bool offersCommand(HWND handle, UINT_PTR command) const;
     std::vector<HWND> windows() const;  // live windows, in creation order
 
     using ActivationObserver = std::function<void(bool active)>;

@@ -37,6 +37,12 @@ bool isSeparator(const desktop::MenuItem& item)
     return (item.flags & MF_SEPARATOR) != 0;
 }
 
+// An item that can be chosen now: no separator, and not greyed.
+bool isChoosable(HWND window, const desktop::MenuItem& item)
+{
+    return !isSeparator(item) && desktop::Desktop::instance().offersCommand(window, item.id);
+}
+
 // The text as shown: no mnemonic marks, the shortcut after a gap.
 int shownLength(const std::string& text)
 {
@@ -139,7 +145,7 @@ void SystemMenuOverlay::step(int direction)
     for (int tries = 0; tries < n; ++tries) {
         index = ((index < 0 && direction < 0 ? 0 : index) + direction + n) % n;
         const desktop::MenuItem* item = itemOf(window_, index);
-        if (item != nullptr && !isSeparator(*item)) {
+        if (item != nullptr && isChoosable(window_, *item)) {
             selected_ = index;
             return;
         }
@@ -149,7 +155,7 @@ void SystemMenuOverlay::step(int direction)
 UINT_PTR SystemMenuOverlay::chosen()
 {
     const desktop::MenuItem* item = itemOf(window_, selected_);
-    const UINT_PTR id = item != nullptr && !isSeparator(*item) ? item->id : 0;
+    const UINT_PTR id = item != nullptr && isChoosable(window_, *item) ? item->id : 0;
     close();
     return id;
 }
@@ -177,6 +183,10 @@ UINT_PTR SystemMenuOverlay::key(SDL_Scancode scancode)
 UINT_PTR SystemMenuOverlay::click(int x, int y)
 {
     const int index = itemAt(x, y);
+    const desktop::MenuItem* item = itemOf(window_, index);
+    if (item != nullptr && !isChoosable(window_, *item)) {
+        return 0; // a greyed item keeps the menu open, as a separator does
+    }
     if (index < 0) {
         // A click on a separator keeps the menu open; anywhere else outside closes it.
         const bool inside = x >= margin && x < margin + widthInPixels() && y >= margin &&
@@ -193,7 +203,8 @@ UINT_PTR SystemMenuOverlay::click(int x, int y)
 void SystemMenuOverlay::hover(int x, int y)
 {
     const int index = itemAt(x, y);
-    if (index >= 0) {
+    const desktop::MenuItem* item = itemOf(window_, index);
+    if (item != nullptr && isChoosable(window_, *item)) {
         selected_ = index;
     }
 }
@@ -223,7 +234,9 @@ void SystemMenuOverlay::draw(SDL_Renderer* renderer, int originX, int originY) c
                                originY + r.top + 2);
             continue;
         }
-        if (i == selected_) {
+        if (!isChoosable(window_, *item)) {
+            SDL_SetRenderDrawColor(renderer, 128, 128, 128, 255);
+        } else if (i == selected_) {
             const SDL_Rect bar{originX + margin + 2, originY + r.top, width - 4, r.height};
             SDL_SetRenderDrawColor(renderer, 10, 36, 106, 255);
             SDL_RenderFillRect(renderer, &bar);
