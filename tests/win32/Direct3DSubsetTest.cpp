@@ -127,6 +127,44 @@ TEST_F(Direct3DSubsetTest, DefaultPolicyTakesOnlyWhatDirect3D9TakesAsABackBuffer
     EXPECT_EQ(d3d9::createDeviceCalls().size(), 12u);
 }
 
+// Sizes no adapter takes are refused, not allocated: an empty fullscreen back
+// buffer, and sides beyond the limit, such as a negative size seen unsigned.
+TEST_F(Direct3DSubsetTest, BackBufferAndSurfaceSizesMustBeUsable)
+{
+    HWND window = makeWindow(WS_OVERLAPPEDWINDOW, 40, 30);
+    const UINT wrapped = static_cast<UINT>(-300);
+    struct Case {
+        UINT width, height;
+        bool windowed, accepted;
+    };
+    const Case cases[] = {
+        {0, 0, true, true},       {0, 0, false, false},    {40, 0, false, false},
+        {16384, 30, true, true},  {16385, 30, true, false}, {40, wrapped, true, false},
+        {wrapped, 30, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " windowed " << c.windowed);
+        D3DPRESENT_PARAMETERS p = parameters(window, c.width, c.height, D3DFMT_X8R8G8B8, c.windowed);
+        IDirect3DDevice9* device = nullptr;
+        const HRESULT result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
+        EXPECT_EQ(SUCCEEDED(result), c.accepted);
+        if (device != nullptr) {
+            device->Release();
+        }
+    }
+
+    IDirect3DDevice9* device = makeDevice(window, parameters(window, 40, 30, D3DFMT_X8R8G8B8, true));
+    ASSERT_NE(device, nullptr);
+    IDirect3DSurface9* surface = nullptr;
+    EXPECT_EQ(device->CreateOffscreenPlainSurface(wrapped, 30, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->CreateOffscreenPlainSurface(40, wrapped, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &surface, nullptr),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(surface, nullptr);
+    device->Release();
+}
+
 TEST_F(Direct3DSubsetTest, WithoutAScreenThereIsNoAdapterToMakeADeviceOn)
 {
     HWND window = makeWindow(WS_OVERLAPPEDWINDOW, 40, 30);

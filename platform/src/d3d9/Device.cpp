@@ -180,7 +180,8 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
         return D3DERR_INVALIDCALL;
     }
     *ppSurface = nullptr;
-    if (pSharedHandle != nullptr || Pool != D3DPOOL_SYSTEMMEM || bytesPerPixel(Format) == 0 || Width == 0) {
+    if (pSharedHandle != nullptr || Pool != D3DPOOL_SYSTEMMEM || bytesPerPixel(Format) == 0 || Width == 0 ||
+        Width > maxSurfaceSide || Height > maxSurfaceSide) {
         return D3DERR_INVALIDCALL;
     }
     if (state().faults.failSurfaceCreation) {

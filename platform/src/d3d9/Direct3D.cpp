@@ -2,6 +2,7 @@
 
 #include "d3d9/Device.h"
 #include "d3d9/Direct3DState.h"
+#include "d3d9/FormatInfo.h"
 #include "desktop/Desktop.h"
 
 #include <algorithm>
@@ -51,7 +52,13 @@ bool Direct3D::accepts(const D3DPRESENT_PARAMETERS& parameters) const
     const DevicePolicy& policy = state().policy;
     const auto& formats = parameters.Windowed ? policy.windowedFormats : policy.fullscreenFormats;
     const UINT count = std::max<UINT>(parameters.BackBufferCount, 1);
-    return contains(formats, parameters.BackBufferFormat) && count <= policy.maxBackBufferCount &&
+    // A fullscreen back buffer is a display mode, never empty; a windowed one
+    // of size 0 takes the client area's. No adapter holds more than a side of
+    // maxSurfaceSide, and a size that wrapped from a negative one is refused
+    // instead of allocated.
+    const bool sized = parameters.Windowed || (parameters.BackBufferWidth > 0 && parameters.BackBufferHeight > 0);
+    const bool fits = parameters.BackBufferWidth <= maxSurfaceSide && parameters.BackBufferHeight <= maxSurfaceSide;
+    return sized && fits && contains(formats, parameters.BackBufferFormat) && count <= policy.maxBackBufferCount &&
            !contains(policy.refusedBackBufferCounts, count) && parameters.SwapEffect == D3DSWAPEFFECT_DISCARD &&
            parameters.MultiSampleType == D3DMULTISAMPLE_NONE;
 }

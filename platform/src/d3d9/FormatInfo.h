@@ -6,6 +6,10 @@
 
 namespace d3d9 {
 
+// The longest side of a surface or back buffer that we make, as an adapter
+// has its limit.
+constexpr UINT maxSurfaceSide = 16384;
+
 // Bytes of one pixel in a surface of this format; 0 for formats we cannot hold.
 int bytesPerPixel(D3DFORMAT format);
 
