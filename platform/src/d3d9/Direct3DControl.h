@@ -11,8 +11,10 @@
 
 namespace d3d9 {
 
-// What CreateDevice accepts. The defaults are what Direct3D 9 itself takes as
-// a back buffer: X8R8G8B8, R5G6B5 and X1R5G5B5, windowed and fullscreen.
+// What CreateDevice accepts. The defaults are the display formats Direct3D 9
+// takes as a back buffer of all that a display asks for: X8R8G8B8, R5G6B5
+// and X1R5G5B5, windowed and fullscreen (it would take the A8R8G8B8 and
+// A1R5G5B5 variants too, which no display here asks for).
 struct DevicePolicy {
     std::vector<D3DFORMAT> windowedFormats;
     std::vector<D3DFORMAT> fullscreenFormats;
