@@ -132,7 +132,17 @@ void floatToXrgb8888(const unsigned char* source, unsigned char* destination, st
 
 void intToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
+    // Sixteen pixels a step: with one group a step the loop's own counting and
+    // addressing was as much work as the swap.
     std::uint32_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const unsigned char* s = source + 4 * std::size_t{i};
+        unsigned char* d = destination + 4 * std::size_t{i};
+        storeWords(d, swapRedBlue(loadWords(s)));
+        storeWords(d + 16, swapRedBlue(loadWords(s + 16)));
+        storeWords(d + 32, swapRedBlue(loadWords(s + 32)));
+        storeWords(d + 48, swapRedBlue(loadWords(s + 48)));
+    }
     for (; i + 4 <= count; i += 4) {
         storeWords(destination + 4 * std::size_t{i}, swapRedBlue(loadWords(source + 4 * std::size_t{i})));
     }
