@@ -38,29 +38,44 @@ inline __m128i swapRedBlue(__m128i w)
     return _mm_or_si128(redBlue, _mm_and_si128(w, _mm_set1_epi32(0xFF00)));
 }
 
-// Four words whose low three bytes are wanted, packed into the low 12 bytes.
-inline __m128i packLowThreeBytes(__m128i w)
+// Four words whose low three bytes are wanted: each 64-bit half gets its two
+// pixels' six bytes at its bottom, two zero bytes above.
+inline __m128i packPairsOfThreeBytes(__m128i w)
 {
     const __m128i low = _mm_and_si128(w, _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF));
     const __m128i high = _mm_and_si128(_mm_srli_epi64(w, 8), _mm_set_epi32(0xFFFF, 0xFF000000, 0xFFFF, 0xFF000000));
-    const __m128i pairs = _mm_or_si128(low, high);
-    return _mm_or_si128(_mm_move_epi64(pairs), _mm_slli_si128(_mm_srli_si128(pairs, 8), 6));
+    return _mm_or_si128(low, high);
 }
 
-// Three-byte rows are written 16 bytes at a time, 12 of them valid; the 4 extra
-// bytes land on the next group, so the loop stops while that group still lies
-// inside the row.
+// Three-byte rows are written 8 bytes at a time, two pixels' 6 bytes and 2
+// extra that the next store overwrites. Storing each half straight from the
+// register costs no shuffle, where joining the halves first took four
+// operations. The last group's extra bytes land on the next pixel, so the loop
+// stops while one still lies inside the row.
 template <bool swap>
 inline void intToThreeBytes(const unsigned char* source, unsigned char* destination, std::uint32_t count,
                             scalarrows::Row tail)
 {
-    std::uint32_t i = 0;
-    for (; i + 6 <= count; i += 4) {
-        __m128i w = loadWords(source + 4 * std::size_t{i});
+    const auto four = [](const unsigned char* s, unsigned char* d) {
+        __m128i w = loadWords(s);
         if constexpr (swap) {
             w = swapRedBlue(w);
         }
-        storeWords(destination + 3 * std::size_t{i}, packLowThreeBytes(w));
+        const __m128i pairs = packPairsOfThreeBytes(w);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), pairs);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(d + 6), _mm_castsi128_ps(pairs));
+    };
+    std::uint32_t i = 0;
+    for (; i + 17 <= count; i += 16) {
+        const unsigned char* s = source + 4 * std::size_t{i};
+        unsigned char* d = destination + 3 * std::size_t{i};
+        four(s, d);
+        four(s + 16, d + 12);
+        four(s + 32, d + 24);
+        four(s + 48, d + 36);
+    }
+    for (; i + 5 <= count; i += 4) {
+        four(source + 4 * std::size_t{i}, destination + 3 * std::size_t{i});
     }
     tail(source + 4 * std::size_t{i}, destination + 3 * std::size_t{i}, count - i);
 }

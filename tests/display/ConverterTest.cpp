@@ -301,7 +301,7 @@ std::size_t toBoundary(const unsigned char* p)
 
 TEST(ConverterPaths, EveryPathMatchesTheRuleOnAwkwardRows)
 {
-    const std::uint32_t counts[] = {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 400};
+    const std::uint32_t counts[] = {0, 1, 3, 7, 8, 9, 15, 16, 17, 20, 21, 31, 32, 33, 48, 49, 400};
     // Offsets from a 32-byte boundary, so that rows start on, off and at every
     // distance from the boundary the vector paths align to.
     const std::pair<std::size_t, std::size_t> offsets[] = {{0, 0},  {1, 3},   {3, 1},   {8, 5},
