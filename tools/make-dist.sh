@@ -17,7 +17,8 @@ case "$arch" in
 esac
 # OUT_DIR is replaced as a whole, so it must be new or an earlier dist: a slip
 # such as "." or "$HOME" must not empty a folder of other files.
-dist_files=(intro_windowed.exe intro_fullscreen.exe fmod.dll rezov_ud_ari.mod README.txt)
+built_files=(intro_windowed.exe intro_fullscreen.exe fmod.dll rezov_ud_ari.mod)
+dist_files=("${built_files[@]}" README.txt)
 if [[ -e "$out" || -L "$out" ]]; then
     if [[ ! -d "$out" || -L "$out" ]]; then
         echo "make-dist: $out exists and is not a folder" >&2; exit 2
@@ -37,7 +38,7 @@ if [[ -e "$out" || -L "$out" ]]; then
     shopt -u nullglob dotglob
 fi
 command -v "$strip" >/dev/null || { echo "make-dist: $strip not found (binutils-mingw-w64)" >&2; exit 2; }
-for file in intro_windowed.exe intro_fullscreen.exe fmod.dll rezov_ud_ari.mod; do
+for file in "${built_files[@]}"; do
     [[ -f "$build/bin/$file" ]] || { echo "make-dist: $build/bin/$file missing; build the windows-$arch preset first" >&2; exit 1; }
 done
 
