@@ -28,6 +28,24 @@
 //                                       window is hidden; false only for a
 //                                       missing or destroyed window.
 // Everything runs on the one thread that makes the windows.
+//
+// Where each part lives (one class, one file per responsibility):
+//   Desktop.cpp           the instance, reset, handle numbering
+//   Windows.cpp           classes, creation, destruction, lookup, window longs
+//   WindowPlacement.cpp   frame metrics, client areas, placement, show/hide,
+//                         minimize/maximize/restore, user moves, hit tests
+//   Activation.cpp        the active window and its observers
+//   MessageQueue.cpp      post, send, peek, dispatch, paint state
+//   DefaultProcedure.cpp  DefWindowProcA
+//   KeyState.cpp          the asynchronous key state
+//   KeyboardMoveSize.cpp  "Move" and "Size" by the arrow keys
+//   SystemMenus.cpp       system menus and the commands they offer
+//   Cursors.cpp           cursors, the pointer, mouse capture
+//   Gdi.cpp               device contexts, brushes, Rectangle
+//   Presentation.cpp      pixels shown in a client area
+
+#include "desktop/Host.h"
+#include "desktop/Objects.h"
 
 #include <windows.h>
 
@@ -41,73 +59,6 @@
 #include <vector>
 
 namespace desktop {
-
-struct MenuItem {
-    UINT flags;        // MF_STRING or MF_SEPARATOR (plus state bits as given)
-    UINT_PTR id;       // command identifier; 0 for the system's own separator
-    std::string text;  // empty for separators
-};
-
-struct Menu {
-    HMENU handle = nullptr;
-    HWND owner = nullptr;
-    std::vector<MenuItem> items;
-};
-
-struct Cursor {
-    HCURSOR handle = nullptr;
-    bool shared = false;     // a system cursor: never freed
-    bool invisible = false;  // AND mask all ones and XOR mask all zeros
-};
-
-struct Window {
-    HWND handle = nullptr;
-    std::string className;
-    std::string title;
-    WNDPROC procedure = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    RECT rect{};         // outer rectangle, screen coordinates
-    RECT restoreRect{};  // outer rectangle before minimize or maximize
-    bool visible = false;
-    bool minimized = false;
-    bool maximized = false;
-    bool restoresMaximized = false;  // minimized from the maximized state
-    bool destroyed = false;
-    bool invalid = false;  // WM_PAINT is due while set
-    LONG_PTR userData = 0;
-    HMENU systemMenu = nullptr;
-
-    // The picture last shown in the client area (XRGB8888, pixelsWidth per row).
-    std::vector<std::uint32_t> pixels;
-    int pixelsWidth = 0;
-    int pixelsHeight = 0;
-};
-
-// What drives the desktop. Every hook but screenSize has an empty default.
-class Host {
-public:
-    virtual ~Host() = default;
-    virtual SIZE screenSize() const = 0;
-    // False where there is no screen to put windows on: CreateWindowExA fails.
-    virtual bool canCreateWindows() { return true; }
-    // Called by PeekMessageA before it looks at the queue: turn pending user
-    // input into messages.
-    virtual void pollInput() {}
-    virtual void windowChanged(const Window& window) { (void)window; }    // created, restyled, moved, shown, hidden, titled
-    virtual void windowDestroyed(const Window& window) { (void)window; }  // the window object stays in the model
-    virtual void windowPresented(const Window& window) { (void)window; }  // new client pixels
-    virtual void cursorChanged(const Cursor* cursor) { (void)cursor; }    // null: no cursor
-    virtual void captureChanged(HWND capture) { (void)capture; }
-    // DefWindowProcA opens the system menu (Alt+Space, SC_KEYMENU).
-    virtual void systemMenuRequested(const Window& window) { (void)window; }
-    // DefWindowProcA starts a move or size by keyboard (SC_MOVE, SC_SIZE);
-    // the model then takes the arrow keys (Desktop::trackingKey).
-    virtual void moveOrSizeRequested(const Window& window, bool sizing) { (void)window; (void)sizing; }
-};
-
-// Defined by the host linked into the program: the headless or the SDL2 host.
-Host& linkedHost();
 
 // The fixed frame metrics: consistent with AdjustWindowRect for every style.
 RECT frameInsets(DWORD style);
