@@ -28,24 +28,24 @@ struct FrameSize {
 const FrameSize frameSizes[] = {{400, 300}, {1920, 1080}};
 
 struct FormatInfo {
-    PixelFormat format;
+    tovi::PixelFormat format;
     const char* name;
     std::uint32_t bytes;
 };
 
 const FormatInfo formats[] = {
-    {XBGRFFFF, "XBGRFFFF", 16}, {XRGB8888, "XRGB8888", 4}, {XBGR8888, "XBGR8888", 4},
-    {RGB888, "RGB888", 3},      {BGR888, "BGR888", 3},     {RGB565, "RGB565", 2},
-    {BGR565, "BGR565", 2},      {XRGB1555, "XRGB1555", 2}, {XBGR1555, "XBGR1555", 2},
+    {tovi::XBGRFFFF, "XBGRFFFF", 16}, {tovi::XRGB8888, "XRGB8888", 4}, {tovi::XBGR8888, "XBGR8888", 4},
+    {tovi::RGB888, "RGB888", 3},      {tovi::BGR888, "BGR888", 3},     {tovi::RGB565, "RGB565", 2},
+    {tovi::BGR565, "BGR565", 2},      {tovi::XRGB1555, "XRGB1555", 2}, {tovi::XBGR1555, "XBGR1555", 2},
 };
 
 // A source frame like the intro's: colours mostly in range, some above 1 and
 // below 0 where effects overshoot.
-std::vector<unsigned char> makeFrame(PixelFormat format, std::size_t pixels)
+std::vector<unsigned char> makeFrame(tovi::PixelFormat format, std::size_t pixels)
 {
     std::mt19937 random(7);
-    std::vector<unsigned char> frame(pixels * (format == XBGRFFFF ? 16 : 4));
-    if (format == XBGRFFFF) {
+    std::vector<unsigned char> frame(pixels * (format == tovi::XBGRFFFF ? 16 : 4));
+    if (format == tovi::XBGRFFFF) {
         std::uniform_real_distribution<float> channel(-0.1f, 1.2f);
         for (std::size_t i = 0; i < frame.size(); i += 4) {
             const float value = channel(random);
@@ -67,13 +67,13 @@ std::string memcpyName(std::uint32_t bytesPerPixel, const FrameSize& size)
 // Converts whole frames row by row, as the blitter does; convertRow is either
 // the converter from findConverter or one row path called directly.
 template <typename ConvertRow>
-void convertFrames(benchmark::State& state, PixelFormat from, std::uint32_t destinationBytes, FrameSize size,
+void convertFrames(benchmark::State& state, tovi::PixelFormat from, std::uint32_t destinationBytes, FrameSize size,
                    ConvertRow convertRow)
 {
     const std::size_t pixels = std::size_t{size.width} * size.height;
     const std::vector<unsigned char> source = makeFrame(from, pixels);
     std::vector<unsigned char> destination(pixels * destinationBytes, 0);
-    const std::size_t sourcePitch = std::size_t{size.width} * (from == XBGRFFFF ? 16 : 4);
+    const std::size_t sourcePitch = std::size_t{size.width} * (from == tovi::XBGRFFFF ? 16 : 4);
     const std::size_t destinationPitch = std::size_t{size.width} * destinationBytes;
     for (auto _ : state) {
         for (std::uint32_t y = 0; y < size.height; ++y) {
@@ -85,9 +85,9 @@ void convertFrames(benchmark::State& state, PixelFormat from, std::uint32_t dest
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
 }
 
-void convertWithConverter(benchmark::State& state, PixelFormat from, const FormatInfo& to, FrameSize size)
+void convertWithConverter(benchmark::State& state, tovi::PixelFormat from, const FormatInfo& to, FrameSize size)
 {
-    PixelConverter* converter = findConverter(from, to.format);
+    tovi::PixelConverter* converter = tovi::findConverter(from, to.format);
     converter->begin();
     convertFrames(state, from, to.bytes, size, [converter](const unsigned char* s, unsigned char* d, std::uint32_t n) {
         converter->convert(s, d, n);
@@ -97,18 +97,18 @@ void convertWithConverter(benchmark::State& state, PixelFormat from, const Forma
 
 #if defined(TOVI_HAS_SSE2_ROWS)
 // The SSE2 rows, which processors without AVX2 run.
-scalarrows::Row sse2Row(PixelFormat from, PixelFormat to)
+tovi::scalarrows::Row sse2Row(tovi::PixelFormat from, tovi::PixelFormat to)
 {
-    using namespace sse2rows;
-    const scalarrows::Row fromFloat[] = {nullptr,       floatToXrgb8888, floatToXbgr8888, floatToRgb888,
+    using namespace tovi::sse2rows;
+    const tovi::scalarrows::Row fromFloat[] = {nullptr,       floatToXrgb8888, floatToXbgr8888, floatToRgb888,
                                          floatToBgr888, floatToRgb565,   floatToBgr565,   floatToXrgb1555,
                                          floatToXbgr1555, nullptr};
-    const scalarrows::Row fromInt[] = {nullptr,     nullptr,     intToXbgr8888, intToRgb888,   intToBgr888,
+    const tovi::scalarrows::Row fromInt[] = {nullptr,     nullptr,     intToXbgr8888, intToRgb888,   intToBgr888,
                                        intToRgb565, intToBgr565, intToXrgb1555, intToXbgr1555, intToFloat};
-    return from == XBGRFFFF ? fromFloat[to] : fromInt[to];
+    return from == tovi::XBGRFFFF ? fromFloat[to] : fromInt[to];
 }
 
-void convertWithSse2(benchmark::State& state, PixelFormat from, const FormatInfo& to, FrameSize size)
+void convertWithSse2(benchmark::State& state, tovi::PixelFormat from, const FormatInfo& to, FrameSize size)
 {
     convertFrames(state, from, to.bytes, size, sse2Row(from, to.format));
 }
@@ -117,7 +117,7 @@ void convertWithSse2(benchmark::State& state, PixelFormat from, const FormatInfo
 void copyFrames(benchmark::State& state, std::uint32_t bytesPerPixel, FrameSize size)
 {
     const std::size_t bytes = std::size_t{size.width} * size.height * bytesPerPixel;
-    const std::vector<unsigned char> source = makeFrame(bytesPerPixel == 16 ? XBGRFFFF : XRGB8888,
+    const std::vector<unsigned char> source = makeFrame(bytesPerPixel == 16 ? tovi::XBGRFFFF : tovi::XRGB8888,
                                                         std::size_t{size.width} * size.height);
     std::vector<unsigned char> destination(bytes, 0);
     for (auto _ : state) {
@@ -143,17 +143,17 @@ int main(int argc, char** argv)
         for (std::uint32_t bytes : {16u, 4u}) {
             registerTimed(memcpyName(bytes, size), copyFrames, bytes, size);
         }
-        for (PixelFormat from : {XBGRFFFF, XRGB8888}) {
+        for (tovi::PixelFormat from : {tovi::XBGRFFFF, tovi::XRGB8888}) {
             for (const FormatInfo& to : formats) {
-                const std::string name = std::string(from == XBGRFFFF ? "XBGRFFFF" : "XRGB8888") + "_to_" + to.name
+                const std::string name = std::string(from == tovi::XBGRFFFF ? "XBGRFFFF" : "XRGB8888") + "_to_" + to.name
                                          + "/" + size.name();
                 registerTimed(name, convertWithConverter, from, to, size);
-                const double goal = (from == XBGRFFFF && to.format == XRGB8888) ? 1.0 : 1.5;
-                entries.push_back({name, memcpyName(from == XBGRFFFF ? 16 : 4, size), goal});
+                const double goal = (from == tovi::XBGRFFFF && to.format == tovi::XRGB8888) ? 1.0 : 1.5;
+                entries.push_back({name, memcpyName(from == tovi::XBGRFFFF ? 16 : 4, size), goal});
 #if defined(TOVI_HAS_SSE2_ROWS)
                 if (from != to.format) {
                     registerTimed("sse2:" + name, convertWithSse2, from, to, size);
-                    entries.push_back({"sse2:" + name, memcpyName(from == XBGRFFFF ? 16 : 4, size), goal});
+                    entries.push_back({"sse2:" + name, memcpyName(from == tovi::XBGRFFFF ? 16 : 4, size), goal});
                 }
 #endif
             }

@@ -107,7 +107,7 @@ void drawOracle(benchmark::State& state, Stretch stretch)
 void presentFrame(benchmark::State& state)
 {
     headless::reset(1920, 1080);
-    Display display("tovi", introWidth, introHeight, OutputWindowed, ModeFloat);
+    tovi::Display display("tovi", introWidth, introHeight, tovi::OutputWindowed, tovi::ModeFloat);
     if (!display.isOpen()) {
         state.SkipWithError("the display did not open");
         return;
@@ -119,7 +119,7 @@ void presentFrame(benchmark::State& state)
 
 void copyFrame(benchmark::State& state)
 {
-    std::vector<FloatPixel> destination(introPixelCount);
+    std::vector<tovi::FloatPixel> destination(introPixelCount);
     for (auto _ : state) {
         std::memcpy(destination.data(), frameBuffer, sizeof frameBuffer);
         benchmark::DoNotOptimize(destination.data());

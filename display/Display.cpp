@@ -2,6 +2,8 @@
 
 #include "display/PlatformDisplay.h"
 
+namespace tovi {
+
 Display::Display(const char* title, int width, int height, OutputMode output, PixelMode mode)
     : implementation(nullptr)
 {
@@ -105,3 +107,5 @@ DisplayInterface* Display::wrapper()
 void Display::setWrapper(DisplayInterface*)
 {
 }
+
+} // namespace tovi

@@ -2,6 +2,8 @@
 
 #include "display/DisplayInterface.h"
 
+namespace tovi {
+
 // The display an application creates and owns. Construction creates the
 // platform implementation and opens it; every operation is forwarded to it.
 // Without an implementation every operation answers a harmless default.
@@ -38,3 +40,5 @@ private:
 
     DisplayInterface* implementation;
 };
+
+} // namespace tovi

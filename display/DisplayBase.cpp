@@ -1,5 +1,7 @@
 #include "display/DisplayBase.h"
 
+namespace tovi {
+
 DisplayBase::DisplayBase() : listener_(nullptr), wrapper_(nullptr)
 {
     resetFields();
@@ -137,3 +139,5 @@ bool DisplayBase::fullscreen()
     output_ = OutputFullscreen;
     return true;
 }
+
+} // namespace tovi

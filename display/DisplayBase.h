@@ -2,6 +2,8 @@
 
 #include "display/DisplayInterface.h"
 
+namespace tovi {
+
 // The common implementation a platform display is built on. It stores what
 // open was given, answers every query from that, and funnels both update
 // overloads into refresh. On its own it is a display that accepts every frame
@@ -53,3 +55,5 @@ private:
     DisplayListener* listener_;
     DisplayInterface* wrapper_;
 };
+
+} // namespace tovi

@@ -3,6 +3,8 @@
 #include "display/DisplayModes.h"
 #include "display/PixelTypes.h"
 
+namespace tovi {
+
 class DisplayListener;
 
 // The abstract display. The slot order below is part of the library's
@@ -27,3 +29,5 @@ public:
     virtual DisplayInterface* wrapper() = 0;
     virtual void setWrapper(DisplayInterface* wrapper) = 0;
 };
+
+} // namespace tovi

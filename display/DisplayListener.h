@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tovi {
+
 class DisplayInterface;
 
 // The mouse as a listener sees it. Coordinates are in display pixels and are
@@ -32,3 +34,5 @@ public:
     // The window was asked to close. The result is reserved; the display closes regardless.
     virtual bool onClose(DisplayInterface* display) { (void)display; return true; }
 };
+
+} // namespace tovi

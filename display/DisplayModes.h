@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tovi {
+
 // The kind of frame the application prefers to hand over. A floating-point
 // preference makes the Direct3D output try a floating-point back buffer first.
 enum PixelMode : std::int32_t {
@@ -15,3 +17,5 @@ enum OutputMode : std::int32_t {
     OutputWindowed = 1,
     OutputFullscreen = 2,
 };
+
+} // namespace tovi

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tovi {
+
 // Turns rows of one pixel format into another. A frame is converted by one
 // begin, one convert per row (the caller steps over the row pitch) and one end.
 // Converters hold no state, so one shared instance serves every caller.
@@ -26,3 +28,5 @@ protected:
 // supported. Only XBGRFFFF and XRGB8888 are sources; destinations are
 // XRGB8888 to XBGRFFFF.
 PixelConverter* findConverter(PixelFormat source, PixelFormat destination);
+
+} // namespace tovi

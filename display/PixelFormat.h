@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tovi {
+
 // Memory layout of one pixel. Multi-byte words are little-endian; bit 0 is the
 // least significant bit of the word.
 enum PixelFormat : std::uint32_t {
@@ -16,3 +18,5 @@ enum PixelFormat : std::uint32_t {
     XBGR1555 = 8, // 16-bit word: bit 15 zero, blue 10-14, green 5-9, red 0-4
     XBGRFFFF = 9, // four floats: unused, blue, green, red; nominally 0 to 1
 };
+
+} // namespace tovi

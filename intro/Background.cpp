@@ -12,7 +12,7 @@ constexpr float darkenStep = 0.1f;
 
 // One random pixel of the background: the column is drawn first, then the row.
 // frameBuffer no longer holds its value.
-FloatPixel& randomPixel()
+tovi::FloatPixel& randomPixel()
 {
     const int x = drawRandom() % introWidth;
     const int y = drawRandom() % introHeight;
@@ -24,14 +24,14 @@ FloatPixel& randomPixel()
 void addNoise()
 {
     for (int n = 0; n < brightenings; ++n) {
-        FloatPixel& pixel = randomPixel();
+        tovi::FloatPixel& pixel = randomPixel();
         pixel.red = pixel.red + brightenStep;
         pixel.green = pixel.green + brightenStep;
         pixel.blue = pixel.blue + brightenStep;
     }
     // More is taken away than added, so the field darkens slowly; nothing is clamped.
     for (int n = 0; n < darkenings; ++n) {
-        FloatPixel& pixel = randomPixel();
+        tovi::FloatPixel& pixel = randomPixel();
         pixel.red = pixel.red - darkenStep;
         pixel.green = pixel.green - darkenStep;
         pixel.blue = pixel.blue - darkenStep;

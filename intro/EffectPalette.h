@@ -4,4 +4,4 @@
 
 // The five colours the effect cycles take in turn; float 0 is unused.
 constexpr int effectColourCount = 5;
-extern const FloatPixel effectPalette[effectColourCount];
+extern const tovi::FloatPixel effectPalette[effectColourCount];

@@ -12,5 +12,5 @@ void drawEffects();
 // The two stretches that draw, for phase value t and one palette colour. Each
 // paints the whole effect rectangle: the background from noiseBuffer with the
 // effect added. Nothing outside the rectangle is touched.
-void drawWipe(float t, const FloatPixel& colour);
-void drawWaves(float t, const FloatPixel& colour);
+void drawWipe(float t, const tovi::FloatPixel& colour);
+void drawWaves(float t, const tovi::FloatPixel& colour);

@@ -9,7 +9,7 @@ FrameDamage frameDamage;
 namespace {
 // A plain loop of 16-byte moves: the runs are short, and an inlined memcpy
 // of a run length unknown at compile time becomes a slow string move.
-void copyPixels(FloatPixel* to, const FloatPixel* from, int count)
+void copyPixels(tovi::FloatPixel* to, const tovi::FloatPixel* from, int count)
 {
     for (int i = 0; i < count; ++i) {
         storePixel(to[i], loadPixel(from[i]));
@@ -26,7 +26,7 @@ void FrameDamage::markAll()
     }
 }
 
-void FrameDamage::restore(FloatPixel* frame, const FloatPixel* background)
+void FrameDamage::restore(tovi::FloatPixel* frame, const tovi::FloatPixel* background)
 {
     for (int y = 0; y < introHeight; ++y) {
         for (int word = 0; word < wordsPerRow; ++word) {

@@ -25,7 +25,7 @@ public:
     void markAll();
 
     // Copies every marked group of `background` over `frame`, then forgets the marks.
-    void restore(FloatPixel* frame, const FloatPixel* background);
+    void restore(tovi::FloatPixel* frame, const tovi::FloatPixel* background);
 
 private:
     static constexpr int groupWidth = 4;

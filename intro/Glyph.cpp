@@ -75,13 +75,13 @@ void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
     frameDamage.markPixel(sx, sy + shadowRows);
     const int element = sy * introWidth + sx;
     // red += s, green += 0.8 s, blue += 0.5 s.
-    FloatPixel& pixel = frameBuffer[element];
+    tovi::FloatPixel& pixel = frameBuffer[element];
     storePixel(pixel, loadPixel(pixel) + colourVector(0.5f, 0.8f, 1.0f) * s);
 
     // Replaces what is there, from its own values, so the order of writes
     // matters: blue = (blue + 0.2) 0.5 s, green = (green + 0.2) 0.8 s,
     // red = (red + 0.2) s, where (red + 0.2) 1 is (red + 0.2) exactly.
-    FloatPixel& shadow = frameBuffer[element + shadowOffset];
+    tovi::FloatPixel& shadow = frameBuffer[element + shadowOffset];
     storePixel(shadow, (loadPixel(shadow) + colourVector(0.2f, 0.2f, 0.2f)) * colourVector(0.5f, 0.8f, 1.0f) * s);
 }
 } // namespace

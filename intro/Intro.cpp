@@ -44,11 +44,11 @@ void startMusic()
     }
 }
 
-int introMain(OutputMode output)
+int introMain(tovi::OutputMode output)
 {
     startMusic();
 
-    Display display("tovi", introWidth, introHeight, output, ModeFloat);
+    tovi::Display display("tovi", introWidth, introHeight, output, tovi::ModeFloat);
     const bool opened = display.isOpen();
 
     FMUSIC_PlaySong(module);

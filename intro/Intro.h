@@ -7,4 +7,4 @@
 void startMusic();
 
 // The whole program: music, display, frame loop, shutdown. Returns the exit status.
-int introMain(OutputMode output);
+int introMain(tovi::OutputMode output);

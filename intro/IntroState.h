@@ -12,9 +12,9 @@ constexpr int introHeight = 300;
 constexpr int introPixelCount = introWidth * introHeight;
 
 // The picture of the current frame, rebuilt every frame.
-extern FloatPixel frameBuffer[introPixelCount];
+extern tovi::FloatPixel frameBuffer[introPixelCount];
 // The background, kept from frame to frame.
-extern FloatPixel noiseBuffer[introPixelCount];
+extern tovi::FloatPixel noiseBuffer[introPixelCount];
 // Animation time: grows by 0.08 per frame, never wrapped.
 extern float introTime;
 // Incremented at the start of every frame: 1 during the first.

@@ -10,14 +10,14 @@
 // bits as scalar code.
 using FloatVector = float __attribute__((vector_size(16)));
 
-inline FloatVector loadPixel(const FloatPixel& pixel)
+inline FloatVector loadPixel(const tovi::FloatPixel& pixel)
 {
     FloatVector value;
     std::memcpy(&value, &pixel, sizeof value);
     return value;
 }
 
-inline void storePixel(FloatPixel& pixel, FloatVector value)
+inline void storePixel(tovi::FloatPixel& pixel, FloatVector value)
 {
     std::memcpy(&pixel, &value, sizeof value);
 }

@@ -11,7 +11,7 @@
 // processors that have it. The row remainders go to the SSE2 rows.
 #define TOVI_AVX2 __attribute__((target("avx2")))
 
-namespace avx2rows {
+namespace tovi::avx2rows {
 
 namespace {
 
@@ -264,6 +264,6 @@ TOVI_AVX2 void floatToXbgr1555(const unsigned char* source, unsigned char* desti
     chunkedrows::throughXrgb8888(floatToXrgb8888, intToXbgr1555, 2, source, destination, count);
 }
 
-} // namespace avx2rows
+} // namespace tovi::avx2rows
 
 #endif

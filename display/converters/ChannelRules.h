@@ -6,7 +6,7 @@
 
 // Per-channel and per-pixel rules shared by every conversion path. The vector
 // paths must reproduce these bit for bit; the scalar rows use them directly.
-namespace pixelrules {
+namespace tovi::pixelrules {
 
 // A float channel to Bits bits. Working on the float's bits keeps NaN and the
 // infinities defined and avoids float-to-integer conversion: adding 1.0 puts
@@ -89,4 +89,4 @@ inline FloatChannels loadFloatPixel(const unsigned char* p)
     return {load<float>(p + 4), load<float>(p + 8), load<float>(p + 12)};
 }
 
-} // namespace pixelrules
+} // namespace tovi::pixelrules

@@ -6,7 +6,7 @@
 // first to XRGB8888, then from XRGB8888 to the layout. The integer rules keep
 // the top bits of each 8-bit channel, which are the top bits of the same sum
 // the direct 5- and 6-bit rule uses, so the result is the same bit for bit.
-namespace chunkedrows {
+namespace tovi::chunkedrows {
 
 inline constexpr std::uint32_t blockPixels = 256;
 
@@ -26,4 +26,4 @@ inline void throughXrgb8888(Row floatRow, Row intRow, std::uint32_t destinationS
     }
 }
 
-} // namespace chunkedrows
+} // namespace tovi::chunkedrows

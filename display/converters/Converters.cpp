@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace tovi {
+
 namespace {
 const unsigned char* bytes(const void* p)
 {
@@ -110,3 +112,5 @@ void XRGB8888ToXBGR1555Converter::convert(const void* source, void* destination,
 {
     rowpaths::intToXbgr1555(bytes(source), bytes(destination), count);
 }
+
+} // namespace tovi

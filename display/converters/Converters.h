@@ -2,6 +2,8 @@
 
 #include "display/PixelConverter.h"
 
+namespace tovi {
+
 // The eighteen conversions, one class each. They have no data; begin and end
 // have nothing to do. Each exists once, as a static object handed out by
 // findConverter.
@@ -131,3 +133,5 @@ public:
     void convert(const void* source, void* destination, std::uint32_t count) const override;
     void end() const override {}
 };
+
+} // namespace tovi

@@ -2,6 +2,8 @@
 
 #include "display/converters/Converters.h"
 
+namespace tovi {
+
 namespace {
 
 // The shared instances, initialised at compile time: they exist before any
@@ -53,3 +55,5 @@ PixelConverter* findConverter(PixelFormat source, PixelFormat destination)
     }
     return nullptr;
 }
+
+} // namespace tovi

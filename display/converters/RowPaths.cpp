@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace rowpaths {
+namespace tovi::rowpaths {
 
 namespace {
 
@@ -123,4 +123,4 @@ void intToXbgr1555(const unsigned char* source, unsigned char* destination, std:
 
 #undef TOVI_ROW
 
-} // namespace rowpaths
+} // namespace tovi::rowpaths

@@ -4,7 +4,7 @@
 
 // The row conversions the converters call: each picks the fastest path the
 // processor offers and gives the same bits as the scalar rows.
-namespace rowpaths {
+namespace tovi::rowpaths {
 
 void floatToXrgb8888(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 void floatToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count);
@@ -24,4 +24,4 @@ void intToBgr565(const unsigned char* source, unsigned char* destination, std::u
 void intToXrgb1555(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 void intToXbgr1555(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 
-} // namespace rowpaths
+} // namespace tovi::rowpaths

@@ -2,7 +2,7 @@
 
 #include "display/converters/ChannelRules.h"
 
-namespace scalarrows {
+namespace tovi::scalarrows {
 
 using namespace pixelrules;
 
@@ -153,4 +153,4 @@ void intToXbgr1555(const unsigned char* source, unsigned char* destination, std:
     }
 }
 
-} // namespace scalarrows
+} // namespace tovi::scalarrows

@@ -6,7 +6,7 @@
 // the whole implementation on processors without a vector path and finish the
 // rows the vector paths leave over. Pointers are untyped byte addresses of the
 // first source and destination pixel.
-namespace scalarrows {
+namespace tovi::scalarrows {
 
 using Row = void (*)(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 
@@ -28,4 +28,4 @@ void intToBgr565(const unsigned char* source, unsigned char* destination, std::u
 void intToXrgb1555(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 void intToXbgr1555(const unsigned char* source, unsigned char* destination, std::uint32_t count);
 
-} // namespace scalarrows
+} // namespace tovi::scalarrows

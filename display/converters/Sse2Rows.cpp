@@ -7,7 +7,7 @@
 
 #include <emmintrin.h>
 
-namespace sse2rows {
+namespace tovi::sse2rows {
 
 namespace {
 
@@ -246,6 +246,6 @@ void floatToXbgr1555(const unsigned char* source, unsigned char* destination, st
     chunkedrows::throughXrgb8888(floatToXrgb8888, intToXbgr1555, 2, source, destination, count);
 }
 
-} // namespace sse2rows
+} // namespace tovi::sse2rows
 
 #endif

@@ -34,14 +34,14 @@
 
 #if defined(__SSE2__)
 #define TOVI_HAS_SSE2_ROWS 1
-namespace sse2rows {
+namespace tovi::sse2rows {
 TOVI_ROW_DECLARATIONS
 }
 #endif
 
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define TOVI_HAS_AVX2_ROWS 1
-namespace avx2rows {
+namespace tovi::avx2rows {
 TOVI_ROW_DECLARATIONS
 }
 #endif

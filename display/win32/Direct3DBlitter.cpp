@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace tovi {
+
 namespace {
 
 // The vertex-processing flags tried for every back-buffer setting, best first.
@@ -212,3 +214,5 @@ bool Direct3DBlitter::flip()
     ValidateRect(hwnd, nullptr);
     return true;
 }
+
+} // namespace tovi

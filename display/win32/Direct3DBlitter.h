@@ -11,6 +11,8 @@
 #include "display/PixelFormat.h"
 #include "display/PixelTypes.h"
 
+namespace tovi {
+
 // Puts the display's frames on the screen through one Direct3D 9 device made
 // for the display window. Each frame is converted row by row straight into a
 // system-memory surface of the back buffer's format, copied to the back buffer
@@ -55,3 +57,5 @@ private:
     PixelMode mode;
     bool isWindowed;
 };
+
+} // namespace tovi

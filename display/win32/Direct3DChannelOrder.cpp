@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tovi {
+
 PixelFormat surfaceLayout(PixelFormat format)
 {
     return format == RGB888 ? BGR888 : format;
@@ -22,3 +24,5 @@ void toRedGreenBlueAlpha(void* row, std::uint32_t count)
         std::memcpy(bytes + i * sizeof pixel, reordered, sizeof reordered);
     }
 }
+
+} // namespace tovi

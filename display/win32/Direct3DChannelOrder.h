@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tovi {
+
 // Two back-buffer formats that a device may accept store their channels in a
 // different memory order than the layout toDirect3DFormat pairs them with:
 // D3DFMT_R8G8B8 keeps blue, green, red bytes, and D3DFMT_A32B32G32R32F keeps
@@ -19,3 +21,5 @@ bool needsFloatReorder(PixelFormat format);
 
 // Rewrites count XBGRFFFF pixels in place as red, green, blue, alpha 1.
 void toRedGreenBlueAlpha(void* row, std::uint32_t count);
+
+} // namespace tovi

@@ -3,6 +3,8 @@
 #include "display/DisplayListener.h"
 #include "display/win32/DisplayWindow.h"
 
+namespace tovi {
+
 Direct3DDisplay::Direct3DDisplay()
     : direct3d(Direct3DCreate9(D3D_SDK_VERSION)),
       window(nullptr),
@@ -213,3 +215,5 @@ void Direct3DDisplay::requestClose()
 {
     closeRequested = true;
 }
+
+} // namespace tovi

@@ -4,6 +4,8 @@
 #include "display/win32/Direct3DBlitter.h"
 #include "display/win32/WindowCallbacks.h"
 
+namespace tovi {
+
 class DisplayWindow;
 
 // The display the Display wrapper forwards to: frames go through a
@@ -49,3 +51,5 @@ private:
     int pumpDepth = 0;
     DisplayWindow* retiredWindow = nullptr;
 };
+
+} // namespace tovi

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace tovi {
+
 namespace {
 
 constexpr DWORD windowedStyle = WS_OVERLAPPEDWINDOW;
@@ -227,3 +229,5 @@ void DisplayWindow::updateSystemMenu()
         AppendMenuA(systemMenu, MF_STRING, ItemCenter, "Center");
     }
 }
+
+} // namespace tovi

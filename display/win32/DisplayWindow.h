@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace tovi {
+
 class DisplayInterface;
 
 class DisplayWindow {
@@ -76,3 +78,5 @@ private:
     void handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event);
     void handleSystemCommand(WPARAM wParam);
 };
+
+} // namespace tovi

@@ -4,6 +4,8 @@
 
 #include "display/DisplayInterface.h"
 
+namespace tovi {
+
 namespace {
 
 constexpr int keyEnter = 13;
@@ -227,3 +229,5 @@ void DisplayWindow::handleSystemCommand(WPARAM wParam)
         break;
     }
 }
+
+} // namespace tovi

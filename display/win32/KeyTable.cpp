@@ -1,5 +1,7 @@
 #include "display/win32/KeyTable.h"
 
+namespace tovi {
+
 namespace {
 
 struct KeyException {
@@ -33,3 +35,5 @@ void fillKeyTable(std::int32_t (&table)[256])
         table[e.virtualKey] = e.keyCode;
     }
 }
+
+} // namespace tovi

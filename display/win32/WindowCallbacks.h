@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tovi {
+
 // What the display window asks of the display that owns it. The window never
 // owns or deletes its callbacks and ignores every result.
 //
@@ -19,3 +21,5 @@ public:
     // Escape or the close command: close at the next refresh.
     virtual void requestClose() = 0;
 };
+
+} // namespace tovi

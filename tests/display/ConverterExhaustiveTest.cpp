@@ -36,8 +36,8 @@ void checkRange(std::uint64_t begin, std::uint64_t end, Failures& failures)
     std::vector<std::uint32_t> wide(block);
     std::vector<std::uint16_t> narrow(block);
     std::vector<std::uint32_t> baseline(block);
-    PixelConverter* toWide = findConverter(XBGRFFFF, XRGB8888);
-    PixelConverter* toNarrow = findConverter(XBGRFFFF, RGB565);
+    tovi::PixelConverter* toWide = tovi::findConverter(tovi::XBGRFFFF, tovi::XRGB8888);
+    tovi::PixelConverter* toNarrow = tovi::findConverter(tovi::XBGRFFFF, tovi::RGB565);
     for (std::uint64_t first = begin; first < end; first += block) {
         const auto count = static_cast<std::uint32_t>(std::min<std::uint64_t>(block, end - first));
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -50,7 +50,7 @@ void checkRange(std::uint64_t begin, std::uint64_t end, Failures& failures)
         toWide->convert(pixels.data(), wide.data(), count);
         toNarrow->convert(pixels.data(), narrow.data(), count);
 #if defined(TOVI_HAS_SSE2_ROWS)
-        sse2rows::floatToXrgb8888(reinterpret_cast<const unsigned char*>(pixels.data()),
+        tovi::sse2rows::floatToXrgb8888(reinterpret_cast<const unsigned char*>(pixels.data()),
                                   reinterpret_cast<unsigned char*>(baseline.data()), count);
 #else
         std::copy(wide.begin(), wide.end(), baseline.begin());
@@ -61,8 +61,8 @@ void checkRange(std::uint64_t begin, std::uint64_t end, Failures& failures)
             const std::uint32_t r8 = reference::channel(x, 8);
             const std::uint32_t r6 = reference::channel(x, 6);
             const std::uint32_t r5 = reference::channel(x, 5);
-            if (pixelrules::floatToChannel<8>(x) != r8 || pixelrules::floatToChannel<6>(x) != r6
-                || pixelrules::floatToChannel<5>(x) != r5 || wide[i] != r8 * 0x010101u || baseline[i] != wide[i]
+            if (tovi::pixelrules::floatToChannel<8>(x) != r8 || tovi::pixelrules::floatToChannel<6>(x) != r6
+                || tovi::pixelrules::floatToChannel<5>(x) != r5 || wide[i] != r8 * 0x010101u || baseline[i] != wide[i]
                 || narrow[i] != ((r5 << 11) | (r6 << 5) | r5)) {
                 failures.record(bits);
             }

@@ -35,21 +35,21 @@ inline std::uint32_t channel(float x, unsigned bits)
     return k > maximum ? maximum : static_cast<std::uint32_t>(k);
 }
 
-inline unsigned bytesPerPixel(PixelFormat format)
+inline unsigned bytesPerPixel(tovi::PixelFormat format)
 {
     switch (format) {
-    case XRGB8888:
-    case XBGR8888:
+    case tovi::XRGB8888:
+    case tovi::XBGR8888:
         return 4;
-    case RGB888:
-    case BGR888:
+    case tovi::RGB888:
+    case tovi::BGR888:
         return 3;
-    case RGB565:
-    case BGR565:
-    case XRGB1555:
-    case XBGR1555:
+    case tovi::RGB565:
+    case tovi::BGR565:
+    case tovi::XRGB1555:
+    case tovi::XBGR1555:
         return 2;
-    case XBGRFFFF:
+    case tovi::XBGRFFFF:
         return 16;
     default:
         return 0;
@@ -58,26 +58,26 @@ inline unsigned bytesPerPixel(PixelFormat format)
 
 // One destination pixel from channel values of the given widths (r5/g6/b5 and
 // so on already reduced), stored little-endian into out.
-inline void packChannels(PixelFormat format, std::uint32_t r8, std::uint32_t g8, std::uint32_t b8, std::uint32_t r5,
+inline void packChannels(tovi::PixelFormat format, std::uint32_t r8, std::uint32_t g8, std::uint32_t b8, std::uint32_t r5,
                          std::uint32_t g6, std::uint32_t g5, std::uint32_t b5, unsigned char* out)
 {
     std::uint32_t word = 0;
     switch (format) {
-    case XRGB8888: word = (r8 << 16) | (g8 << 8) | b8; break;
-    case XBGR8888: word = (b8 << 16) | (g8 << 8) | r8; break;
-    case RGB888: out[0] = static_cast<unsigned char>(r8); out[1] = static_cast<unsigned char>(g8); out[2] = static_cast<unsigned char>(b8); return;
-    case BGR888: out[0] = static_cast<unsigned char>(b8); out[1] = static_cast<unsigned char>(g8); out[2] = static_cast<unsigned char>(r8); return;
-    case RGB565: word = (r5 << 11) | (g6 << 5) | b5; break;
-    case BGR565: word = (b5 << 11) | (g6 << 5) | r5; break;
-    case XRGB1555: word = (r5 << 10) | (g5 << 5) | b5; break;
-    case XBGR1555: word = (b5 << 10) | (g5 << 5) | r5; break;
+    case tovi::XRGB8888: word = (r8 << 16) | (g8 << 8) | b8; break;
+    case tovi::XBGR8888: word = (b8 << 16) | (g8 << 8) | r8; break;
+    case tovi::RGB888: out[0] = static_cast<unsigned char>(r8); out[1] = static_cast<unsigned char>(g8); out[2] = static_cast<unsigned char>(b8); return;
+    case tovi::BGR888: out[0] = static_cast<unsigned char>(b8); out[1] = static_cast<unsigned char>(g8); out[2] = static_cast<unsigned char>(r8); return;
+    case tovi::RGB565: word = (r5 << 11) | (g6 << 5) | b5; break;
+    case tovi::BGR565: word = (b5 << 11) | (g6 << 5) | r5; break;
+    case tovi::XRGB1555: word = (r5 << 10) | (g5 << 5) | b5; break;
+    case tovi::XBGR1555: word = (b5 << 10) | (g5 << 5) | r5; break;
     default: return;
     }
     std::memcpy(out, &word, bytesPerPixel(format));
 }
 
 // The expected row for a float source (16 bytes per pixel) in any integer layout.
-inline std::vector<unsigned char> fromFloat(PixelFormat format, const unsigned char* source, std::uint32_t count)
+inline std::vector<unsigned char> fromFloat(tovi::PixelFormat format, const unsigned char* source, std::uint32_t count)
 {
     std::vector<unsigned char> out(std::size_t{count} * bytesPerPixel(format));
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -91,7 +91,7 @@ inline std::vector<unsigned char> fromFloat(PixelFormat format, const unsigned c
 }
 
 // The expected row for an XRGB8888 source in any integer layout.
-inline std::vector<unsigned char> fromInt(PixelFormat format, const unsigned char* source, std::uint32_t count)
+inline std::vector<unsigned char> fromInt(tovi::PixelFormat format, const unsigned char* source, std::uint32_t count)
 {
     std::vector<unsigned char> out(std::size_t{count} * bytesPerPixel(format));
     for (std::uint32_t i = 0; i < count; ++i) {

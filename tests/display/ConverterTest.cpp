@@ -19,17 +19,17 @@
 namespace {
 
 using reference::bitsToFloat;
-using Row = scalarrows::Row;
+using Row = tovi::scalarrows::Row;
 
 constexpr std::uint32_t maxBits(unsigned bits)
 {
     return (1u << bits) - 1;
 }
 
-std::uint32_t convertOneFloat(PixelFormat destination, const FloatPixel& pixel)
+std::uint32_t convertOneFloat(tovi::PixelFormat destination, const tovi::FloatPixel& pixel)
 {
     std::uint32_t out = 0;
-    findConverter(XBGRFFFF, destination)->convert(&pixel, &out, 1);
+    tovi::findConverter(tovi::XBGRFFFF, destination)->convert(&pixel, &out, 1);
     return out;
 }
 
@@ -65,33 +65,33 @@ TEST(FloatChannelRule, GivesTheDocumentedValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "bits 0x" << std::hex << c.bits);
         const float x = bitsToFloat(c.bits);
-        EXPECT_EQ(pixelrules::floatToChannel<8>(x), c.to8);
-        EXPECT_EQ(pixelrules::floatToChannel<6>(x), c.to6);
-        EXPECT_EQ(pixelrules::floatToChannel<5>(x), c.to5);
+        EXPECT_EQ(tovi::pixelrules::floatToChannel<8>(x), c.to8);
+        EXPECT_EQ(tovi::pixelrules::floatToChannel<6>(x), c.to6);
+        EXPECT_EQ(tovi::pixelrules::floatToChannel<5>(x), c.to5);
         // The same value on all three channels, through the real converters.
-        const FloatPixel pixel{0.0f, x, x, x};
-        EXPECT_EQ(convertOneFloat(XRGB8888, pixel), c.to8 * 0x010101u);
-        EXPECT_EQ(convertOneFloat(RGB565, pixel), (c.to5 << 11) | (c.to6 << 5) | c.to5);
+        const tovi::FloatPixel pixel{0.0f, x, x, x};
+        EXPECT_EQ(convertOneFloat(tovi::XRGB8888, pixel), c.to8 * 0x010101u);
+        EXPECT_EQ(convertOneFloat(tovi::RGB565, pixel), (c.to5 << 11) | (c.to6 << 5) | c.to5);
     }
 }
 
 TEST(FloatConverters, RedOneGreenHalfInEveryIntegerLayout)
 {
     struct Case {
-        PixelFormat destination;
+        tovi::PixelFormat destination;
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {XRGB8888, {0x00, 0x80, 0xFF, 0x00}}, {XBGR8888, {0xFF, 0x80, 0x00, 0x00}},
-        {RGB888, {0xFF, 0x80, 0x00}},         {BGR888, {0x00, 0x80, 0xFF}},
-        {RGB565, {0x00, 0xFC}},               {BGR565, {0x1F, 0x04}},
-        {XRGB1555, {0x00, 0x7E}},             {XBGR1555, {0x1F, 0x02}},
+        {tovi::XRGB8888, {0x00, 0x80, 0xFF, 0x00}}, {tovi::XBGR8888, {0xFF, 0x80, 0x00, 0x00}},
+        {tovi::RGB888, {0xFF, 0x80, 0x00}},         {tovi::BGR888, {0x00, 0x80, 0xFF}},
+        {tovi::RGB565, {0x00, 0xFC}},               {tovi::BGR565, {0x1F, 0x04}},
+        {tovi::XRGB1555, {0x00, 0x7E}},             {tovi::XBGR1555, {0x1F, 0x02}},
     };
-    const FloatPixel pixel{123.0f, 0.0f, 0.5f, 1.0f};
+    const tovi::FloatPixel pixel{123.0f, 0.0f, 0.5f, 1.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.destination);
         std::vector<unsigned char> out(c.bytes.size() + 4, 0xEE);
-        findConverter(XBGRFFFF, c.destination)->convert(&pixel, out.data(), 1);
+        tovi::findConverter(tovi::XBGRFFFF, c.destination)->convert(&pixel, out.data(), 1);
         std::vector<unsigned char> expected = c.bytes;
         expected.resize(out.size(), 0xEE);
         EXPECT_EQ(out, expected);
@@ -101,14 +101,14 @@ TEST(FloatConverters, RedOneGreenHalfInEveryIntegerLayout)
 TEST(IntConverters, EveryByteSurvivesTheRoundTripThroughFloat)
 {
     constexpr float untouched = -7.25f;
-    std::vector<IntPixel> source(256);
+    std::vector<tovi::IntPixel> source(256);
     for (std::uint32_t v = 0; v < 256; ++v) {
         source[v] = 0xA5000000u | (v << 16) | (((v + 85) & 0xFF) << 8) | ((v + 170) & 0xFF);
     }
-    std::vector<FloatPixel> floats(256, FloatPixel{untouched, untouched, untouched, untouched});
-    findConverter(XRGB8888, XBGRFFFF)->convert(source.data(), floats.data(), 256);
-    std::vector<IntPixel> back(256, 0xDEADBEEF);
-    findConverter(XBGRFFFF, XRGB8888)->convert(floats.data(), back.data(), 256);
+    std::vector<tovi::FloatPixel> floats(256, tovi::FloatPixel{untouched, untouched, untouched, untouched});
+    tovi::findConverter(tovi::XRGB8888, tovi::XBGRFFFF)->convert(source.data(), floats.data(), 256);
+    std::vector<tovi::IntPixel> back(256, 0xDEADBEEF);
+    tovi::findConverter(tovi::XBGRFFFF, tovi::XRGB8888)->convert(floats.data(), back.data(), 256);
     for (std::uint32_t v = 0; v < 256; ++v) {
         EXPECT_EQ(floats[v].unused, untouched) << v;
         EXPECT_EQ(back[v], source[v] & 0x00FFFFFFu) << v;
@@ -120,29 +120,29 @@ TEST(IntConverters, EveryByteSurvivesTheRoundTripThroughFloat)
 
 TEST(Copies, KeepTheUnusedPartsWhileOtherConvertersClearThem)
 {
-    const IntPixel word = 0xC1234567;
-    IntPixel copy = 0, swapped = 0;
-    findConverter(XRGB8888, XRGB8888)->convert(&word, &copy, 1);
-    findConverter(XRGB8888, XBGR8888)->convert(&word, &swapped, 1);
+    const tovi::IntPixel word = 0xC1234567;
+    tovi::IntPixel copy = 0, swapped = 0;
+    tovi::findConverter(tovi::XRGB8888, tovi::XRGB8888)->convert(&word, &copy, 1);
+    tovi::findConverter(tovi::XRGB8888, tovi::XBGR8888)->convert(&word, &swapped, 1);
     EXPECT_EQ(copy, 0xC1234567u);
     EXPECT_EQ(swapped, 0x00674523u);
 
-    const FloatPixel pixel{-3.5f, 0.25f, 2.0f, std::bit_cast<float>(0x7FC00001u)};
-    FloatPixel out{};
-    findConverter(XBGRFFFF, XBGRFFFF)->convert(&pixel, &out, 1);
+    const tovi::FloatPixel pixel{-3.5f, 0.25f, 2.0f, std::bit_cast<float>(0x7FC00001u)};
+    tovi::FloatPixel out{};
+    tovi::findConverter(tovi::XBGRFFFF, tovi::XBGRFFFF)->convert(&pixel, &out, 1);
     EXPECT_EQ(std::memcmp(&out, &pixel, sizeof pixel), 0);
 }
 
-const PixelFormat destinations[] = {XRGB8888, XBGR8888, RGB888, BGR888, RGB565, BGR565, XRGB1555, XBGR1555, XBGRFFFF};
+const tovi::PixelFormat destinations[] = {tovi::XRGB8888, tovi::XBGR8888, tovi::RGB888, tovi::BGR888, tovi::RGB565, tovi::BGR565, tovi::XRGB1555, tovi::XBGR1555, tovi::XBGRFFFF};
 
 TEST(Converters, CountZeroWritesNothing)
 {
     const std::array<unsigned char, 64> source{};
-    for (PixelFormat from : {XBGRFFFF, XRGB8888}) {
-        for (PixelFormat to : destinations) {
+    for (tovi::PixelFormat from : {tovi::XBGRFFFF, tovi::XRGB8888}) {
+        for (tovi::PixelFormat to : destinations) {
             std::array<unsigned char, 64> out;
             out.fill(0x5A);
-            PixelConverter* converter = findConverter(from, to);
+            tovi::PixelConverter* converter = tovi::findConverter(from, to);
             converter->begin();
             converter->convert(source.data(), out.data(), 0);
             converter->end();
@@ -155,17 +155,17 @@ TEST(Converters, CountZeroWritesNothing)
 
 TEST(FindConverter, GivesOneSharedConverterPerSupportedPairAndNullOtherwise)
 {
-    std::vector<const PixelConverter*> seen;
+    std::vector<const tovi::PixelConverter*> seen;
     const std::uint32_t values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x80000000u, 0xFFFFFFFFu};
     for (std::uint32_t from : values) {
         for (std::uint32_t to : values) {
-            const PixelConverter* converter =
-                findConverter(static_cast<PixelFormat>(from), static_cast<PixelFormat>(to));
-            const bool supported = (from == XBGRFFFF || from == XRGB8888) && to >= 1 && to <= 9;
+            const tovi::PixelConverter* converter =
+                tovi::findConverter(static_cast<tovi::PixelFormat>(from), static_cast<tovi::PixelFormat>(to));
+            const bool supported = (from == tovi::XBGRFFFF || from == tovi::XRGB8888) && to >= 1 && to <= 9;
             EXPECT_EQ(converter != nullptr, supported) << from << " to " << to;
             if (converter != nullptr) {
-                EXPECT_EQ(converter, findConverter(static_cast<PixelFormat>(from), static_cast<PixelFormat>(to)));
-                for (const PixelConverter* other : seen) {
+                EXPECT_EQ(converter, tovi::findConverter(static_cast<tovi::PixelFormat>(from), static_cast<tovi::PixelFormat>(to)));
+                for (const tovi::PixelConverter* other : seen) {
                     EXPECT_NE(converter, other);
                 }
                 seen.push_back(converter);
@@ -179,43 +179,43 @@ TEST(FindConverter, GivesOneSharedConverterPerSupportedPairAndNullOtherwise)
 
 struct Conversion {
     const char* name;
-    PixelFormat from;
-    PixelFormat to;
+    tovi::PixelFormat from;
+    tovi::PixelFormat to;
     std::array<Row, 3> paths; // scalar, SSE2, AVX2; null where there is none
 };
 
 #if defined(TOVI_HAS_SSE2_ROWS)
-#define TOVI_SSE2(name) sse2rows::name
+#define TOVI_SSE2(name) tovi::sse2rows::name
 #else
 #define TOVI_SSE2(name) nullptr
 #endif
 #if defined(TOVI_HAS_AVX2_ROWS)
-#define TOVI_AVX2_ROW(name) avx2rows::name
+#define TOVI_AVX2_ROW(name) tovi::avx2rows::name
 #else
 #define TOVI_AVX2_ROW(name) nullptr
 #endif
 #define TOVI_CONVERSION(name, from, to) \
-    Conversion{#name, from, to, {scalarrows::name, TOVI_SSE2(name), TOVI_AVX2_ROW(name)}}
+    Conversion{#name, from, to, {tovi::scalarrows::name, TOVI_SSE2(name), TOVI_AVX2_ROW(name)}}
 
 const Conversion conversions[] = {
-    {"floatCopy", XBGRFFFF, XBGRFFFF, {}},
-    TOVI_CONVERSION(floatToXrgb8888, XBGRFFFF, XRGB8888),
-    TOVI_CONVERSION(floatToXbgr8888, XBGRFFFF, XBGR8888),
-    TOVI_CONVERSION(floatToRgb888, XBGRFFFF, RGB888),
-    TOVI_CONVERSION(floatToBgr888, XBGRFFFF, BGR888),
-    TOVI_CONVERSION(floatToRgb565, XBGRFFFF, RGB565),
-    TOVI_CONVERSION(floatToBgr565, XBGRFFFF, BGR565),
-    TOVI_CONVERSION(floatToXrgb1555, XBGRFFFF, XRGB1555),
-    TOVI_CONVERSION(floatToXbgr1555, XBGRFFFF, XBGR1555),
-    TOVI_CONVERSION(intToFloat, XRGB8888, XBGRFFFF),
-    {"intCopy", XRGB8888, XRGB8888, {}},
-    TOVI_CONVERSION(intToXbgr8888, XRGB8888, XBGR8888),
-    TOVI_CONVERSION(intToRgb888, XRGB8888, RGB888),
-    TOVI_CONVERSION(intToBgr888, XRGB8888, BGR888),
-    TOVI_CONVERSION(intToRgb565, XRGB8888, RGB565),
-    TOVI_CONVERSION(intToBgr565, XRGB8888, BGR565),
-    TOVI_CONVERSION(intToXrgb1555, XRGB8888, XRGB1555),
-    TOVI_CONVERSION(intToXbgr1555, XRGB8888, XBGR1555),
+    {"floatCopy", tovi::XBGRFFFF, tovi::XBGRFFFF, {}},
+    TOVI_CONVERSION(floatToXrgb8888, tovi::XBGRFFFF, tovi::XRGB8888),
+    TOVI_CONVERSION(floatToXbgr8888, tovi::XBGRFFFF, tovi::XBGR8888),
+    TOVI_CONVERSION(floatToRgb888, tovi::XBGRFFFF, tovi::RGB888),
+    TOVI_CONVERSION(floatToBgr888, tovi::XBGRFFFF, tovi::BGR888),
+    TOVI_CONVERSION(floatToRgb565, tovi::XBGRFFFF, tovi::RGB565),
+    TOVI_CONVERSION(floatToBgr565, tovi::XBGRFFFF, tovi::BGR565),
+    TOVI_CONVERSION(floatToXrgb1555, tovi::XBGRFFFF, tovi::XRGB1555),
+    TOVI_CONVERSION(floatToXbgr1555, tovi::XBGRFFFF, tovi::XBGR1555),
+    TOVI_CONVERSION(intToFloat, tovi::XRGB8888, tovi::XBGRFFFF),
+    {"intCopy", tovi::XRGB8888, tovi::XRGB8888, {}},
+    TOVI_CONVERSION(intToXbgr8888, tovi::XRGB8888, tovi::XBGR8888),
+    TOVI_CONVERSION(intToRgb888, tovi::XRGB8888, tovi::RGB888),
+    TOVI_CONVERSION(intToBgr888, tovi::XRGB8888, tovi::BGR888),
+    TOVI_CONVERSION(intToRgb565, tovi::XRGB8888, tovi::RGB565),
+    TOVI_CONVERSION(intToBgr565, tovi::XRGB8888, tovi::BGR565),
+    TOVI_CONVERSION(intToXrgb1555, tovi::XRGB8888, tovi::XRGB1555),
+    TOVI_CONVERSION(intToXbgr1555, tovi::XRGB8888, tovi::XBGR1555),
 };
 
 bool pathAvailable(std::size_t path)
@@ -255,11 +255,11 @@ std::uint32_t awkwardFloatBits(std::mt19937& random)
     }
 }
 
-std::vector<unsigned char> makeSource(PixelFormat from, std::uint32_t count, std::mt19937& random)
+std::vector<unsigned char> makeSource(tovi::PixelFormat from, std::uint32_t count, std::mt19937& random)
 {
     std::vector<unsigned char> source(std::size_t{count} * reference::bytesPerPixel(from));
     for (std::size_t i = 0; i < source.size(); i += 4) {
-        const std::uint32_t word = from == XBGRFFFF ? awkwardFloatBits(random) : static_cast<std::uint32_t>(random());
+        const std::uint32_t word = from == tovi::XBGRFFFF ? awkwardFloatBits(random) : static_cast<std::uint32_t>(random());
         std::memcpy(source.data() + i, &word, 4);
     }
     return source;
@@ -276,8 +276,8 @@ std::vector<unsigned char> expectedBuffer(const Conversion& c, const std::vector
     unsigned char* row = buffer.data() + offset;
     if (c.from == c.to) {
         std::copy(source.begin(), source.end(), row);
-    } else if (c.to == XBGRFFFF) {
-        const float scale = bitsToFloat(pixelrules::byteScaleBits);
+    } else if (c.to == tovi::XBGRFFFF) {
+        const float scale = bitsToFloat(tovi::pixelrules::byteScaleBits);
         for (std::uint32_t i = 0; i < count; ++i) {
             for (int k = 0; k < 3; ++k) {
                 // byte times K, exact in double, rounded once to float
@@ -286,7 +286,7 @@ std::vector<unsigned char> expectedBuffer(const Conversion& c, const std::vector
             }
         }
     } else {
-        const std::vector<unsigned char> pixels = c.from == XBGRFFFF ? reference::fromFloat(c.to, source.data(), count)
+        const std::vector<unsigned char> pixels = c.from == tovi::XBGRFFFF ? reference::fromFloat(c.to, source.data(), count)
                                                                       : reference::fromInt(c.to, source.data(), count);
         std::copy(pixels.begin(), pixels.end(), row);
     }
@@ -327,7 +327,7 @@ TEST(ConverterPaths, EveryPathMatchesTheRuleOnAwkwardRows)
                     if (path < 3) {
                         c.paths[path](source.data() + sourceStart, destination.data() + destinationStart, count);
                     } else {
-                        findConverter(c.from, c.to)->convert(source.data() + sourceStart,
+                        tovi::findConverter(c.from, c.to)->convert(source.data() + sourceStart,
                                                              destination.data() + destinationStart, count);
                     }
                     ASSERT_EQ(destination, expectedBuffer(c, pixels, count, destinationStart, size));

@@ -11,14 +11,14 @@ namespace {
 
 // Records which of the base's virtual operations ran, so tests can tell the
 // most-derived close and reset from the base's own.
-class RecordingDisplay : public DisplayBase {
+class RecordingDisplay : public tovi::DisplayBase {
 public:
     std::vector<std::string>* calls;
     explicit RecordingDisplay(std::vector<std::string>* calls) : calls(calls) {}
     ~RecordingDisplay() override { calls->push_back("destroyed"); }
-    void close() override { calls->push_back("close"); DisplayBase::close(); }
-    void reset() override { calls->push_back("reset"); DisplayBase::reset(); }
-    bool refresh(const IntPixel* i, const FloatPixel* f) override
+    void close() override { calls->push_back("close"); tovi::DisplayBase::close(); }
+    void reset() override { calls->push_back("reset"); tovi::DisplayBase::reset(); }
+    bool refresh(const tovi::IntPixel* i, const tovi::FloatPixel* f) override
     {
         calls->push_back(i ? "refresh int" : "refresh float");
         EXPECT_TRUE((i == nullptr) != (f == nullptr));
@@ -26,18 +26,18 @@ public:
     }
 };
 
-class InjectedDisplay : public Display {
+class InjectedDisplay : public tovi::Display {
 public:
-    explicit InjectedDisplay(DisplayInterface* implementation) : Display(implementation) {}
+    explicit InjectedDisplay(tovi::DisplayInterface* implementation) : tovi::Display(implementation) {}
 };
 
-void expectDefaults(DisplayInterface& display)
+void expectDefaults(tovi::DisplayInterface& display)
 {
     EXPECT_STREQ(display.title(), "");
     EXPECT_EQ(display.width(), 0);
     EXPECT_EQ(display.height(), 0);
-    EXPECT_EQ(display.mode(), ModeFloat);
-    EXPECT_EQ(display.output(), OutputDefault);
+    EXPECT_EQ(display.mode(), tovi::ModeFloat);
+    EXPECT_EQ(display.output(), tovi::OutputDefault);
     EXPECT_FALSE(display.isOpen());
 }
 
@@ -54,8 +54,8 @@ TEST_P(DisplayBaseTitle, KeepsAtMost255Characters)
     for (std::size_t i = 0; i < title.size(); ++i) {
         title[i] = static_cast<char>('a' + i % 26);
     }
-    DisplayBase display;
-    EXPECT_TRUE(display.open(title.c_str(), 1, 1, OutputWindowed, ModeInteger));
+    tovi::DisplayBase display;
+    EXPECT_TRUE(display.open(title.c_str(), 1, 1, tovi::OutputWindowed, tovi::ModeInteger));
     EXPECT_EQ(std::string(display.title()), title.substr(0, GetParam().kept));
 }
 
@@ -65,15 +65,15 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DisplayBaseTitle,
 
 TEST(DisplayBase, NullTitleReadsAsEmptyText)
 {
-    DisplayBase display;
-    EXPECT_TRUE(display.open(nullptr, 4, 3, OutputWindowed, ModeFloat));
+    tovi::DisplayBase display;
+    EXPECT_TRUE(display.open(nullptr, 4, 3, tovi::OutputWindowed, tovi::ModeFloat));
     EXPECT_STREQ(display.title(), "");
     EXPECT_TRUE(display.isOpen());
 }
 
 TEST(DisplayBase, StartsClosedWithDefaultsAndNoListenerOrWrapper)
 {
-    DisplayBase display;
+    tovi::DisplayBase display;
     expectDefaults(display);
     EXPECT_EQ(display.listener(), nullptr);
     EXPECT_EQ(display.wrapper(), nullptr);
@@ -83,34 +83,34 @@ TEST(DisplayBase, OpenRunsTheMostDerivedCloseFirstAndKeepsListenerAndWrapper)
 {
     std::vector<std::string> calls;
     RecordingDisplay display(&calls);
-    DisplayListener listener;
-    DisplayBase other;
+    tovi::DisplayListener listener;
+    tovi::DisplayBase other;
     display.setListener(&listener);
     display.setWrapper(&other);
 
-    ASSERT_TRUE(display.open("first", 10, 20, OutputFullscreen, ModeInteger));
+    ASSERT_TRUE(display.open("first", 10, 20, tovi::OutputFullscreen, tovi::ModeInteger));
     calls.clear();
-    ASSERT_TRUE(display.open("second", 30, 40, OutputWindowed, ModeFloat));
+    ASSERT_TRUE(display.open("second", 30, 40, tovi::OutputWindowed, tovi::ModeFloat));
 
     EXPECT_EQ(calls, (std::vector<std::string>{"close", "reset"}));
     EXPECT_STREQ(display.title(), "second");
     EXPECT_EQ(display.width(), 30);
     EXPECT_EQ(display.height(), 40);
-    EXPECT_EQ(display.output(), OutputWindowed);
-    EXPECT_EQ(display.mode(), ModeFloat);
+    EXPECT_EQ(display.output(), tovi::OutputWindowed);
+    EXPECT_EQ(display.mode(), tovi::ModeFloat);
     EXPECT_EQ(display.listener(), &listener);
     EXPECT_EQ(display.wrapper(), &other);
 }
 
 TEST(DisplayBase, CloseAndResetRestoreDefaultsButKeepListenerAndWrapper)
 {
-    DisplayListener listener;
-    DisplayBase other;
+    tovi::DisplayListener listener;
+    tovi::DisplayBase other;
     for (bool viaClose : {true, false}) {
-        DisplayBase display;
+        tovi::DisplayBase display;
         display.setListener(&listener);
         display.setWrapper(&other);
-        display.open("t", 5, 6, OutputFullscreen, ModeInteger);
+        display.open("t", 5, 6, tovi::OutputFullscreen, tovi::ModeInteger);
         if (viaClose) {
             display.close();
         } else {
@@ -126,51 +126,51 @@ TEST(DisplayBase, UpdateFunnelsIntoRefreshAndRefusesNull)
 {
     std::vector<std::string> calls;
     RecordingDisplay display(&calls);
-    IntPixel intPixel = 0;
-    FloatPixel floatPixel{};
+    tovi::IntPixel intPixel = 0;
+    tovi::FloatPixel floatPixel{};
 
-    EXPECT_FALSE(display.update(static_cast<const IntPixel*>(nullptr)));
-    EXPECT_FALSE(display.update(static_cast<const FloatPixel*>(nullptr)));
+    EXPECT_FALSE(display.update(static_cast<const tovi::IntPixel*>(nullptr)));
+    EXPECT_FALSE(display.update(static_cast<const tovi::FloatPixel*>(nullptr)));
     EXPECT_TRUE(calls.empty());
 
     EXPECT_TRUE(display.update(&intPixel));
     EXPECT_TRUE(display.update(&floatPixel));
     EXPECT_EQ(calls, (std::vector<std::string>{"refresh int", "refresh float"}));
 
-    DisplayBase plain;
+    tovi::DisplayBase plain;
     EXPECT_TRUE(plain.update(&floatPixel));
 }
 
 TEST(DisplayBase, SwitchesChangeOnlyTheOutputEvenWhenClosed)
 {
-    DisplayBase display;
+    tovi::DisplayBase display;
     EXPECT_TRUE(display.windowed());
-    EXPECT_EQ(display.output(), OutputWindowed);
+    EXPECT_EQ(display.output(), tovi::OutputWindowed);
     EXPECT_FALSE(display.isOpen());
     EXPECT_TRUE(display.fullscreen());
-    EXPECT_EQ(display.output(), OutputFullscreen);
+    EXPECT_EQ(display.output(), tovi::OutputFullscreen);
     EXPECT_FALSE(display.isOpen());
 }
 
 TEST(DisplayBase, StoresOpenValuesUnchecked)
 {
-    DisplayBase display;
-    display.open("odd", -5, 0, static_cast<OutputMode>(7), static_cast<PixelMode>(9));
+    tovi::DisplayBase display;
+    display.open("odd", -5, 0, static_cast<tovi::OutputMode>(7), static_cast<tovi::PixelMode>(9));
     EXPECT_EQ(display.width(), -5);
     EXPECT_EQ(display.height(), 0);
-    EXPECT_EQ(display.output(), static_cast<OutputMode>(7));
-    EXPECT_EQ(display.mode(), static_cast<PixelMode>(9));
+    EXPECT_EQ(display.output(), static_cast<tovi::OutputMode>(7));
+    EXPECT_EQ(display.mode(), static_cast<tovi::PixelMode>(9));
 }
 
 TEST(Display, WithoutImplementationAnswersDefaults)
 {
     InjectedDisplay display(nullptr);
-    DisplayListener listener;
-    IntPixel intPixel = 0;
-    FloatPixel floatPixel{};
+    tovi::DisplayListener listener;
+    tovi::IntPixel intPixel = 0;
+    tovi::FloatPixel floatPixel{};
 
     EXPECT_FALSE(display.isOpen());
-    EXPECT_FALSE(display.open("x", 1, 1, OutputWindowed, ModeFloat));
+    EXPECT_FALSE(display.open("x", 1, 1, tovi::OutputWindowed, tovi::ModeFloat));
     display.close();
     EXPECT_FALSE(display.update(&intPixel));
     EXPECT_FALSE(display.update(&floatPixel));
@@ -190,23 +190,23 @@ TEST(Display, ForwardsToItsImplementationAndOwnsIt)
         EXPECT_EQ(implementation->wrapper(), &display);
         EXPECT_EQ(display.wrapper(), &display);
 
-        DisplayListener listener;
-        EXPECT_TRUE(display.open("wrapped", 8, 9, OutputFullscreen, ModeInteger));
+        tovi::DisplayListener listener;
+        EXPECT_TRUE(display.open("wrapped", 8, 9, tovi::OutputFullscreen, tovi::ModeInteger));
         display.setListener(&listener);
         EXPECT_EQ(implementation->listener(), &listener);
         EXPECT_TRUE(display.isOpen());
         EXPECT_STREQ(display.title(), "wrapped");
         EXPECT_EQ(display.width(), 8);
         EXPECT_EQ(display.height(), 9);
-        EXPECT_EQ(display.mode(), ModeInteger);
-        EXPECT_EQ(display.output(), OutputFullscreen);
+        EXPECT_EQ(display.mode(), tovi::ModeInteger);
+        EXPECT_EQ(display.output(), tovi::OutputFullscreen);
         EXPECT_EQ(display.listener(), &listener);
 
         // The wrapper's own setWrapper is never passed on.
         display.setWrapper(nullptr);
         EXPECT_EQ(implementation->wrapper(), &display);
 
-        FloatPixel pixel{};
+        tovi::FloatPixel pixel{};
         calls.clear();
         EXPECT_TRUE(display.update(&pixel));
         display.close();
@@ -219,7 +219,7 @@ TEST(Display, ForwardsToItsImplementationAndOwnsIt)
 
 TEST(Display, ConstructionOpensThePlatformDisplay)
 {
-    Display display("tovi", 400, 300, OutputWindowed, ModeFloat);
+    tovi::Display display("tovi", 400, 300, tovi::OutputWindowed, tovi::ModeFloat);
     EXPECT_TRUE(display.isOpen());
     EXPECT_STREQ(display.title(), "tovi");
     EXPECT_EQ(display.width(), 400);

@@ -106,11 +106,11 @@ TEST_F(EffectsTest, Frame25RunsTheWipeButDrawsNothing)
 // the plain colour, and nothing outside it is touched.
 TEST_F(EffectsTest, LateWipeFillsExactlyTheRectangle)
 {
-    const FloatPixel& colour = effectPalette[2];
+    const tovi::FloatPixel& colour = effectPalette[2];
     drawWipe(3.4f, colour);
     for (int y = 0; y < introHeight; ++y) {
         for (int x = 0; x < introWidth; ++x) {
-            const FloatPixel& pixel = pixelAt(x, y);
+            const tovi::FloatPixel& pixel = pixelAt(x, y);
             const bool inside = insideRectangle(x, y);
             ASSERT_EQ(pixel.red, inside ? colour.red : 0.0f) << x << "," << y;
             ASSERT_EQ(pixel.green, inside ? colour.green : 0.0f) << x << "," << y;
@@ -130,11 +130,11 @@ class WavesFlatTest : public PictureTest, public ::testing::WithParamInterface<W
 TEST_P(WavesFlatTest, PanelIsFlat)
 {
     const WavesCase& c = GetParam();
-    const FloatPixel& colour = effectPalette[4];
+    const tovi::FloatPixel& colour = effectPalette[4];
     drawWaves(c.t, colour);
     for (int y = 0; y < introHeight; ++y) {
         for (int x = 0; x < introWidth; ++x) {
-            const FloatPixel& pixel = pixelAt(x, y);
+            const tovi::FloatPixel& pixel = pixelAt(x, y);
             const float weight = insideRectangle(x, y) ? c.colourWeight : 0.0f;
             ASSERT_EQ(pixel.red, weight * colour.red) << x << "," << y;
             ASSERT_EQ(pixel.green, weight * colour.green) << x << "," << y;
@@ -153,13 +153,13 @@ TEST_F(EffectsTest, WavesShiftAllChannelsEvenly)
     introTime = timeAfterFrames(100);
     const float t = effectPhase(introTime);
     ASSERT_EQ(effectStretch(t), StretchWaves);
-    const FloatPixel& colour = effectPalette[0];
+    const tovi::FloatPixel& colour = effectPalette[0];
     drawEffects();
     float lowest = 10.0f;
     float highest = -10.0f;
     for (int y = 0; y < introHeight; ++y) {
         for (int x = 0; x < introWidth; ++x) {
-            const FloatPixel& pixel = pixelAt(x, y);
+            const tovi::FloatPixel& pixel = pixelAt(x, y);
             if (!insideRectangle(x, y)) {
                 ASSERT_TRUE(pixel.red == 0.0f && pixel.green == 0.0f && pixel.blue == 0.0f) << x << "," << y;
                 continue;

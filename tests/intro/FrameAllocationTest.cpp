@@ -161,7 +161,7 @@ TEST(FrameAllocationTest, FramesAfterTheFirstAllocateNothing)
 {
     resetPicture();
     headless::reset(1920, 1080);
-    Display display("tovi", introWidth, introHeight, OutputWindowed, ModeFloat);
+    tovi::Display display("tovi", introWidth, introHeight, tovi::OutputWindowed, tovi::ModeFloat);
     ASSERT_TRUE(display.isOpen());
     advanceFrame();
     display.update(frameBuffer);

@@ -81,18 +81,18 @@ TEST_F(GlyphTest, BlockShadeFromTopLeftToBottomRight)
     EXPECT_EQ(drawGlyph('.', 8), 40);
     // First block (row 6, column 3): top-left block pixel.
     const DisplacedPixel topLeft = displacePixel(8 + 4 * 3, 18 + 4 * 6);
-    const FloatPixel& first = pixelAt(topLeft.sx, topLeft.sy);
+    const tovi::FloatPixel& first = pixelAt(topLeft.sx, topLeft.sy);
     EXPECT_EQ(first.red, 0.1f);
     EXPECT_EQ(first.green, 0.8f * 0.1f);
     EXPECT_EQ(first.blue, 0.5f * 0.1f);
     // Last block (row 7, column 4): bottom-right block pixel, the glyph's last write.
     const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3);
-    const FloatPixel& last = pixelAt(bottomRight.sx, bottomRight.sy);
+    const tovi::FloatPixel& last = pixelAt(bottomRight.sx, bottomRight.sy);
     EXPECT_EQ(last.red, 1.0f);
     EXPECT_EQ(last.green, 0.8f);
     EXPECT_EQ(last.blue, 0.5f);
     // Its shadow, 15 rows lower over a zero background.
-    const FloatPixel& shadow = pixelAt(bottomRight.sx, bottomRight.sy + 15);
+    const tovi::FloatPixel& shadow = pixelAt(bottomRight.sx, bottomRight.sy + 15);
     EXPECT_EQ(shadow.blue, 0.2f * 0.5f * 1.0f);
     EXPECT_EQ(shadow.green, 0.2f * 0.8f * 1.0f);
     EXPECT_EQ(shadow.red, 0.2f * 1.0f);
@@ -101,12 +101,12 @@ TEST_F(GlyphTest, BlockShadeFromTopLeftToBottomRight)
 // The shadow replaces the colour from the pixel's own values, also negative ones.
 TEST_F(GlyphTest, ShadowIsComputedFromTheBackground)
 {
-    for (FloatPixel& pixel : frameBuffer) {
+    for (tovi::FloatPixel& pixel : frameBuffer) {
         pixel = {0.0f, -0.4f, 0.3f, -1.0f};
     }
     drawGlyph('.', 8);
     const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3);
-    const FloatPixel& shadow = pixelAt(bottomRight.sx, bottomRight.sy + 15);
+    const tovi::FloatPixel& shadow = pixelAt(bottomRight.sx, bottomRight.sy + 15);
     EXPECT_EQ(shadow.blue, (-0.4f + 0.2f) * 0.5f * 1.0f);
     EXPECT_EQ(shadow.green, (0.3f + 0.2f) * 0.8f * 1.0f);
     EXPECT_EQ(shadow.red, (-1.0f + 0.2f) * 1.0f);

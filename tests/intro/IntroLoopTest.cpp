@@ -32,11 +32,11 @@ struct ScriptedDisplayControl {
 
 // Stands in for the platform display: opens or refuses as scripted, and closes
 // itself after a number of frames so that the loop ends.
-class ScriptedDisplay : public DisplayBase {
+class ScriptedDisplay : public tovi::DisplayBase {
 public:
     ~ScriptedDisplay() override { fakeSound.calls.push_back("display destroyed"); }
 
-    bool open(const char* title, int width, int height, OutputMode output, PixelMode mode) override
+    bool open(const char* title, int width, int height, tovi::OutputMode output, tovi::PixelMode mode) override
     {
         fakeSound.calls.push_back("display open");
         control.openedWith = std::string(title) + " " + std::to_string(width) + "x" + std::to_string(height) +
@@ -44,10 +44,10 @@ public:
         if (!control.opens) {
             return false;
         }
-        return DisplayBase::open(title, width, height, output, mode);
+        return tovi::DisplayBase::open(title, width, height, output, mode);
     }
 
-    bool refresh(const IntPixel* intPixels, const FloatPixel* floatPixels) override
+    bool refresh(const tovi::IntPixel* intPixels, const tovi::FloatPixel* floatPixels) override
     {
         EXPECT_EQ(intPixels, nullptr);
         EXPECT_EQ(floatPixels, frameBuffer);
@@ -61,7 +61,7 @@ public:
 
 } // namespace
 
-DisplayInterface* createPlatformDisplay()
+tovi::DisplayInterface* tovi::createPlatformDisplay()
 {
     return new ScriptedDisplay();
 }
@@ -75,7 +75,7 @@ struct ChildResult {
 
 // Runs the intro in a child process, since start-up failures end the process,
 // and collects what it wrote on standard output.
-ChildResult runIntroInChild(OutputMode output)
+ChildResult runIntroInChild(tovi::OutputMode output)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
@@ -132,7 +132,7 @@ TEST_P(IntroStartupFailure, PrintsItsLineAndEndsWithStatus1BeforeAnyDisplay)
     fakeSound.version = GetParam().version;
     fakeSound.initSucceeds = GetParam().initSucceeds;
     fakeSound.loadSucceeds = GetParam().loadSucceeds;
-    const ChildResult result = runIntroInChild(OutputWindowed);
+    const ChildResult result = runIntroInChild(tovi::OutputWindowed);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, GetParam().message);
 }
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IntroLoop, Version375IsAcceptedAndTheCallsComeInOrder)
 {
     control.framesBeforeClose = 2;
-    EXPECT_EQ(introMain(OutputFullscreen), 0);
+    EXPECT_EQ(introMain(tovi::OutputFullscreen), 0);
     EXPECT_EQ(fakeSound.calls, (std::vector<std::string>{"GetVersion", "Init 32000 32 0",
                                                          "LoadSong rezov_ud_ari.mod", "display open", "PlaySong",
                                                          "FreeSong", "Close", "display destroyed"}));
@@ -160,13 +160,13 @@ TEST_F(IntroLoop, Version375IsAcceptedAndTheCallsComeInOrder)
 TEST_F(IntroLoop, ADisplayThatDoesNotOpenStillStartsAndFreesTheSongButFails)
 {
     control.opens = false;
-    const ChildResult result = runIntroInChild(OutputWindowed);
+    const ChildResult result = runIntroInChild(tovi::OutputWindowed);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.output, "Error opening display.\n");
 
     // And in-process, to see the order of the calls and that no frame ran.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(introMain(OutputWindowed), 1);
+    EXPECT_EQ(introMain(tovi::OutputWindowed), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening display.\n");
     EXPECT_EQ(fakeSound.calls, (std::vector<std::string>{"GetVersion", "Init 32000 32 0",
                                                          "LoadSong rezov_ud_ari.mod", "display open", "PlaySong",
@@ -177,7 +177,7 @@ TEST_F(IntroLoop, ADisplayThatDoesNotOpenStillStartsAndFreesTheSongButFails)
 TEST_F(IntroLoop, TimeAccumulatesInSinglePrecision)
 {
     control.framesBeforeClose = 44;
-    ASSERT_EQ(introMain(OutputWindowed), 0);
+    ASSERT_EQ(introMain(tovi::OutputWindowed), 0);
     ASSERT_EQ(control.frames.size(), 44u);
 
     EXPECT_EQ(control.frames[0].frameCount, 1);

@@ -36,7 +36,7 @@ protected:
     int firstDifference() const
     {
         for (int i = 0; i < introPixelCount; ++i) {
-            if (std::memcmp(&frameBuffer[i], &oracle->frameBuffer[i], sizeof(FloatPixel)) != 0) {
+            if (std::memcmp(&frameBuffer[i], &oracle->frameBuffer[i], sizeof(tovi::FloatPixel)) != 0) {
                 return i;
             }
         }

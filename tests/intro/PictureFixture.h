@@ -25,12 +25,12 @@ class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override { resetPicture(); }
 
-    static const FloatPixel& pixelAt(int x, int y) { return frameBuffer[y * introWidth + x]; }
+    static const tovi::FloatPixel& pixelAt(int x, int y) { return frameBuffer[y * introWidth + x]; }
 
     // True when floats 1 to 3 of every frameBuffer pixel are zero.
     static bool frameIsBlank()
     {
-        for (const FloatPixel& pixel : frameBuffer) {
+        for (const tovi::FloatPixel& pixel : frameBuffer) {
             if (pixel.blue != 0.0f || pixel.green != 0.0f || pixel.red != 0.0f) {
                 return false;
             }

@@ -12,7 +12,7 @@ namespace {
 std::uint64_t frameHash()
 {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const FloatPixel& pixel : frameBuffer) {
+    for (const tovi::FloatPixel& pixel : frameBuffer) {
         const float channels[3] = {pixel.blue, pixel.green, pixel.red};
         unsigned char bytes[sizeof channels];
         std::memcpy(bytes, channels, sizeof channels);

@@ -10,7 +10,7 @@
 #include <cstring>
 
 OracleIntro::OracleIntro()
-    : frameBuffer(width * height, FloatPixel{}), noiseBuffer(width * height, FloatPixel{})
+    : frameBuffer(width * height, tovi::FloatPixel{}), noiseBuffer(width * height, tovi::FloatPixel{})
 {
 }
 
@@ -35,7 +35,7 @@ void OracleIntro::addNoise()
     for (int n = 0; n < 400; ++n) {
         const int x = drawRandom() % width;
         const int y = drawRandom() % height;
-        FloatPixel& pixel = noiseBuffer[y * width + x];
+        tovi::FloatPixel& pixel = noiseBuffer[y * width + x];
         pixel.red = pixel.red + 0.05f;
         pixel.green = pixel.green + 0.05f;
         pixel.blue = pixel.blue + 0.05f;
@@ -43,7 +43,7 @@ void OracleIntro::addNoise()
     for (int n = 0; n < 500; ++n) {
         const int x = drawRandom() % width;
         const int y = drawRandom() % height;
-        FloatPixel& pixel = noiseBuffer[y * width + x];
+        tovi::FloatPixel& pixel = noiseBuffer[y * width + x];
         pixel.red = pixel.red - 0.1f;
         pixel.green = pixel.green - 0.1f;
         pixel.blue = pixel.blue - 0.1f;
@@ -52,7 +52,7 @@ void OracleIntro::addNoise()
 
 void OracleIntro::copyBackground()
 {
-    std::memcpy(frameBuffer.data(), noiseBuffer.data(), frameBuffer.size() * sizeof(FloatPixel));
+    std::memcpy(frameBuffer.data(), noiseBuffer.data(), frameBuffer.size() * sizeof(tovi::FloatPixel));
 }
 
 void OracleIntro::drawScroller()
@@ -101,17 +101,17 @@ void OracleIntro::drawBlockPixel(int xx, int yy, float s)
     if (sx < 0 || sx >= width || sy < 0 || sy >= height) {
         return;
     }
-    FloatPixel& pixel = frameBuffer[sy * width + sx];
+    tovi::FloatPixel& pixel = frameBuffer[sy * width + sx];
     pixel.red = pixel.red + s;
     pixel.green = pixel.green + 0.8f * s;
     pixel.blue = pixel.blue + 0.5f * s;
-    FloatPixel& shadow = frameBuffer[sy * width + sx + 6000];
+    tovi::FloatPixel& shadow = frameBuffer[sy * width + sx + 6000];
     shadow.blue = (shadow.blue + 0.2f) * 0.5f * s;
     shadow.green = (shadow.green + 0.2f) * 0.8f * s;
     shadow.red = (shadow.red + 0.2f) * s;
 }
 
-FloatPixel& OracleIntro::rectPixel(int i, int j)
+tovi::FloatPixel& OracleIntro::rectPixel(int i, int j)
 {
     return frameBuffer[(100 + j) * width + 160 + i];
 }
@@ -119,7 +119,7 @@ FloatPixel& OracleIntro::rectPixel(int i, int j)
 void OracleIntro::drawEffects()
 {
     const float t = std::fmod(introTime, 12.0f);
-    const FloatPixel& colour = effectPalette[static_cast<int>(introTime * 0.083333336f) % 5];
+    const tovi::FloatPixel& colour = effectPalette[static_cast<int>(introTime * 0.083333336f) % 5];
     if (t < 2.0f) {
         return;
     }
@@ -130,7 +130,7 @@ void OracleIntro::drawEffects()
     }
 }
 
-void OracleIntro::drawWipe(float t, const FloatPixel& colour)
+void OracleIntro::drawWipe(float t, const tovi::FloatPixel& colour)
 {
     for (int j = 0; j < 160; ++j) {
         const float a = 0.05f * static_cast<float>(j);
@@ -138,7 +138,7 @@ void OracleIntro::drawWipe(float t, const FloatPixel& colour)
         const float threshold = 20.0f * (sinOf(300.0f * t + a) + 1.0f) * cosOf(5.0f * t + b) + 800.0f - 250.0f * t;
         for (int i = 0; i < 200; ++i) {
             if (static_cast<float>(i) > threshold) {
-                FloatPixel& pixel = rectPixel(i, j);
+                tovi::FloatPixel& pixel = rectPixel(i, j);
                 pixel.red = pixel.red + colour.red;
                 pixel.green = pixel.green + colour.green;
                 pixel.blue = pixel.blue + colour.blue;
@@ -147,7 +147,7 @@ void OracleIntro::drawWipe(float t, const FloatPixel& colour)
     }
 }
 
-void OracleIntro::drawWaves(float t, const FloatPixel& colour)
+void OracleIntro::drawWaves(float t, const tovi::FloatPixel& colour)
 {
     const float m = std::min(t - 3.5f, 0.7f);
     const float f = t <= 10.0f ? 1.0f : 1.0f - std::min(0.8f * (t - 10.0f), 1.0f);
@@ -160,7 +160,7 @@ void OracleIntro::drawWaves(float t, const FloatPixel& colour)
         const float s1 = sinOf(0.05f * static_cast<float>(j));
         const float s2 = sinOf((static_cast<float>(j) - 123.0f * t) * 0.023255814f);
         for (int i = 0; i < 200; ++i) {
-            FloatPixel& pixel = rectPixel(i, j);
+            tovi::FloatPixel& pixel = rectPixel(i, j);
             pixel.red = pixel.red + addRed;
             pixel.green = pixel.green + addGreen;
             pixel.blue = pixel.blue + addBlue;

@@ -27,8 +27,8 @@ public:
     void drawScroller();
     void drawEffects();
 
-    std::vector<FloatPixel> frameBuffer;
-    std::vector<FloatPixel> noiseBuffer;
+    std::vector<tovi::FloatPixel> frameBuffer;
+    std::vector<tovi::FloatPixel> noiseBuffer;
     float introTime = 0.0f;
     std::int32_t frameCount = 0;
     std::int32_t lineCount = 0;
@@ -38,7 +38,7 @@ private:
     int drawRandom();
     int drawGlyph(char character, int x);
     void drawBlockPixel(int xx, int yy, float s);
-    void drawWipe(float t, const FloatPixel& colour);
-    void drawWaves(float t, const FloatPixel& colour);
-    FloatPixel& rectPixel(int i, int j);
+    void drawWipe(float t, const tovi::FloatPixel& colour);
+    void drawWaves(float t, const tovi::FloatPixel& colour);
+    tovi::FloatPixel& rectPixel(int i, int j);
 };

@@ -206,7 +206,7 @@ TEST_F(CaptureToolTest, PngIsTheConvertedFrame)
     advanceFrame();
     advanceFrame();
     std::vector<unsigned char> expected(400 * 300 * 3);
-    const PixelConverter* converter = findConverter(XBGRFFFF, RGB888);
+    const tovi::PixelConverter* converter = tovi::findConverter(tovi::XBGRFFFF, tovi::RGB888);
     ASSERT_NE(converter, nullptr);
     converter->begin();
     converter->convert(frameBuffer, expected.data(), 400 * 300);

@@ -190,9 +190,9 @@ protected:
             delete direct3d.device;
         }
     }
-    Direct3DBlitter make(int width, int height, PixelMode mode, bool windowed = true)
+    tovi::Direct3DBlitter make(int width, int height, tovi::PixelMode mode, bool windowed = true)
     {
-        return Direct3DBlitter(&direct3d, direct3d.window, width, height, mode, windowed);
+        return tovi::Direct3DBlitter(&direct3d, direct3d.window, width, height, mode, windowed);
     }
     FakeDirect3D direct3d;
 };
@@ -205,14 +205,14 @@ bool refuses(D3DFORMAT format, const D3DPRESENT_PARAMETERS& parameters)
 TEST_F(BlitterTest, EveryFormatRefusedCosts36CallsForFloatAnd30ForInteger)
 {
     struct Case {
-        PixelMode mode;
+        tovi::PixelMode mode;
         std::size_t calls;
         D3DFORMAT first;
     };
-    for (const Case& c : {Case{ModeFloat, 36, D3DFMT_A32B32G32R32F}, Case{ModeInteger, 30, D3DFMT_X8R8G8B8}}) {
+    for (const Case& c : {Case{tovi::ModeFloat, 36, D3DFMT_A32B32G32R32F}, Case{tovi::ModeInteger, 30, D3DFMT_X8R8G8B8}}) {
         direct3d.calls.clear();
         direct3d.accepts = [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; };
-        Direct3DBlitter blitter = make(400, 300, c.mode);
+        tovi::Direct3DBlitter blitter = make(400, 300, c.mode);
         EXPECT_FALSE(blitter.valid());
         ASSERT_EQ(direct3d.calls.size(), c.calls);
         EXPECT_EQ(direct3d.calls.front().parameters.BackBufferFormat, c.first);
@@ -220,7 +220,7 @@ TEST_F(BlitterTest, EveryFormatRefusedCosts36CallsForFloatAnd30ForInteger)
         // layouts without a Direct3D format are never asked for.
         const D3DFORMAT order[] = {D3DFMT_A32B32G32R32F, D3DFMT_X8R8G8B8, D3DFMT_X8B8G8R8,
                                    D3DFMT_R8G8B8,        D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5};
-        const std::size_t skipped = c.mode == ModeFloat ? 0 : 1;
+        const std::size_t skipped = c.mode == tovi::ModeFloat ? 0 : 1;
         for (std::size_t i = 0; i < direct3d.calls.size(); ++i) {
             EXPECT_EQ(direct3d.calls[i].parameters.BackBufferFormat, order[i / 6 + skipped]) << "call " << i;
         }
@@ -236,7 +236,7 @@ TEST_F(BlitterTest, EveryFormatRefusedCosts36CallsForFloatAnd30ForInteger)
 TEST_F(BlitterTest, FloatModeWithoutFloatBackBufferSucceedsOnTheSeventhCall)
 {
     direct3d.accepts = [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !refuses(D3DFMT_A32B32G32R32F, p); };
-    Direct3DBlitter blitter = make(400, 300, ModeFloat);
+    tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeFloat);
     ASSERT_EQ(direct3d.calls.size(), 7u);
     const DWORD expectedBehaviour[] = {
         D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING, D3DCREATE_SOFTWARE_VERTEXPROCESSING};
@@ -249,7 +249,7 @@ TEST_F(BlitterTest, FloatModeWithoutFloatBackBufferSucceedsOnTheSeventhCall)
     EXPECT_EQ(direct3d.calls[6].parameters.BackBufferCount, 2u);
     EXPECT_EQ(direct3d.calls[6].behaviour, DWORD(D3DCREATE_HARDWARE_VERTEXPROCESSING));
     EXPECT_TRUE(blitter.valid());
-    EXPECT_EQ(blitter.pixelFormat(), XRGB8888);
+    EXPECT_EQ(blitter.pixelFormat(), tovi::XRGB8888);
     EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(direct3d.device->surfaceWidth, 400u);
     EXPECT_EQ(direct3d.device->surfaceHeight, 300u);
@@ -257,7 +257,7 @@ TEST_F(BlitterTest, FloatModeWithoutFloatBackBufferSucceedsOnTheSeventhCall)
 
 TEST_F(BlitterTest, IntegerModeFirstCallAsksForX8R8G8B8WithTwoBackBuffers)
 {
-    Direct3DBlitter blitter = make(400, 300, ModeInteger, false);
+    tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeInteger, false);
     ASSERT_EQ(direct3d.calls.size(), 1u);
     const D3DPRESENT_PARAMETERS& p = direct3d.calls[0].parameters;
     EXPECT_EQ(direct3d.calls[0].behaviour, DWORD(D3DCREATE_HARDWARE_VERTEXPROCESSING));
@@ -275,14 +275,14 @@ TEST_F(BlitterTest, IntegerModeFirstCallAsksForX8R8G8B8WithTwoBackBuffers)
     EXPECT_EQ(p.Flags, 0u);
     EXPECT_EQ(p.FullScreen_RefreshRateInHz, 0u);
     EXPECT_EQ(p.PresentationInterval, 0u);
-    EXPECT_EQ(blitter.pixelFormat(), XRGB8888);
+    EXPECT_EQ(blitter.pixelFormat(), tovi::XRGB8888);
     EXPECT_FALSE(blitter.windowedDevice());
 }
 
 TEST_F(BlitterTest, RefusedDoubleBufferingIsCreatedOnTheFourthCallWithOneBackBuffer)
 {
     direct3d.accepts = [](const D3DPRESENT_PARAMETERS& p, DWORD) { return p.BackBufferCount == 1; };
-    Direct3DBlitter blitter = make(400, 300, ModeInteger);
+    tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeInteger);
     ASSERT_EQ(direct3d.calls.size(), 4u);
     EXPECT_EQ(direct3d.calls[3].parameters.BackBufferFormat, D3DFMT_X8R8G8B8);
     EXPECT_EQ(direct3d.calls[3].parameters.BackBufferCount, 1u);
@@ -293,8 +293,8 @@ TEST_F(BlitterTest, RefusedDoubleBufferingIsCreatedOnTheFourthCallWithOneBackBuf
 TEST_F(BlitterTest, RowsFollowThePitchAndLeaveTheBytesBetweenRowsAlone)
 {
     direct3d.script.extraPitch = 8;
-    Direct3DBlitter blitter = make(3, 2, ModeInteger);
-    const IntPixel frame[] = {0x01020304, 0x05060708, 0x090A0B0C, 0x11121314, 0x15161718, 0x191A1B1C};
+    tovi::Direct3DBlitter blitter = make(3, 2, tovi::ModeInteger);
+    const tovi::IntPixel frame[] = {0x01020304, 0x05060708, 0x090A0B0C, 0x11121314, 0x15161718, 0x191A1B1C};
     EXPECT_TRUE(blitter.blit(frame, nullptr));
 
     const FakeSurface& surface = *direct3d.device->surface;
@@ -312,8 +312,8 @@ TEST_F(BlitterTest, RowsFollowThePitchAndLeaveTheBytesBetweenRowsAlone)
 TEST_F(BlitterTest, ZeroHeightWritesNothingAndStillPresents)
 {
     direct3d.script.extraPitch = 4;
-    Direct3DBlitter blitter = make(2, 0, ModeInteger);
-    const IntPixel frame[] = {0, 0};
+    tovi::Direct3DBlitter blitter = make(2, 0, tovi::ModeInteger);
+    const tovi::IntPixel frame[] = {0, 0};
     EXPECT_TRUE(blitter.blit(frame, nullptr));
     EXPECT_EQ(direct3d.log.count("LockRect"), 1);
     EXPECT_EQ(direct3d.log.count("UpdateSurface"), 1);
@@ -323,8 +323,8 @@ TEST_F(BlitterTest, ZeroHeightWritesNothingAndStillPresents)
 TEST_F(BlitterTest, FailedLockDropsTheFrameWithoutUnlockingOrPresenting)
 {
     direct3d.script.failLock = true;
-    Direct3DBlitter blitter = make(2, 2, ModeInteger);
-    const IntPixel frame[4] = {};
+    tovi::Direct3DBlitter blitter = make(2, 2, tovi::ModeInteger);
+    const tovi::IntPixel frame[4] = {};
     EXPECT_FALSE(blitter.blit(frame, nullptr));
     EXPECT_EQ(direct3d.log.count("LockRect"), 1);
     EXPECT_EQ(direct3d.log.count("UnlockRect"), 0);
@@ -344,11 +344,11 @@ TEST_F(BlitterTest, ResetHappensOnlyForANotResetDevice)
         TearDown();
         direct3d.device = nullptr;
         direct3d.log.calls.clear();
-        Direct3DBlitter blitter = make(2, 1, ModeInteger);
+        tovi::Direct3DBlitter blitter = make(2, 1, tovi::ModeInteger);
         direct3d.log.calls.clear();
         // Asked twice in this blit: once before a possible reset, once by valid().
         direct3d.script.cooperative = {c.first, c.presented ? D3D_OK : c.first};
-        const IntPixel frame[2] = {};
+        const tovi::IntPixel frame[2] = {};
         EXPECT_EQ(blitter.blit(frame, nullptr), c.presented);
         EXPECT_EQ(direct3d.log.count("Reset"), c.resets);
         EXPECT_EQ(direct3d.log.count("Present"), c.presented ? 1 : 0);
@@ -363,7 +363,7 @@ TEST_F(BlitterTest, ResetHappensOnlyForANotResetDevice)
 TEST_F(BlitterTest, FailedCopyReleasesTheBackBufferAndSkipsPresent)
 {
     direct3d.script.updateResult = D3DERR_INVALIDCALL;
-    Direct3DBlitter blitter = make(2, 2, ModeInteger);
+    tovi::Direct3DBlitter blitter = make(2, 2, tovi::ModeInteger);
     EXPECT_FALSE(blitter.flip());
     EXPECT_EQ(direct3d.log.count("GetBackBuffer"), 1);
     EXPECT_EQ(direct3d.log.count("backBuffer.Release"), 1);
@@ -374,7 +374,7 @@ TEST_F(BlitterTest, FailedCopyReleasesTheBackBufferAndSkipsPresent)
 TEST_F(BlitterTest, DestructionReleasesTheSurfaceThenTheDevice)
 {
     {
-        Direct3DBlitter blitter = make(2, 2, ModeInteger);
+        tovi::Direct3DBlitter blitter = make(2, 2, tovi::ModeInteger);
         direct3d.log.calls.clear();
     }
     ASSERT_EQ(direct3d.log.calls.size(), 2u);
@@ -391,10 +391,10 @@ TEST_F(BlitterTest, SwappedChannelFormatsAreWrittenInDirect3DMemoryOrder)
             return !refuses(D3DFMT_X8R8G8B8, p) && !refuses(D3DFMT_X8B8G8R8, p);
         };
         direct3d.script.bytesPerPixel = 3;
-        Direct3DBlitter blitter = make(1, 1, ModeInteger);
-        ASSERT_EQ(blitter.pixelFormat(), RGB888);
+        tovi::Direct3DBlitter blitter = make(1, 1, tovi::ModeInteger);
+        ASSERT_EQ(blitter.pixelFormat(), tovi::RGB888);
         EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_R8G8B8);
-        const IntPixel frame[] = {0x00FF8010}; // red FF, green 80, blue 10
+        const tovi::IntPixel frame[] = {0x00FF8010}; // red FF, green 80, blue 10
         EXPECT_TRUE(blitter.blit(frame, nullptr));
         const auto& bytes = direct3d.device->surface->memory;
         EXPECT_EQ(bytes[0], 0x10);
@@ -406,10 +406,10 @@ TEST_F(BlitterTest, SwappedChannelFormatsAreWrittenInDirect3DMemoryOrder)
     {
         direct3d.accepts = [](const D3DPRESENT_PARAMETERS&, DWORD) { return true; };
         direct3d.script.bytesPerPixel = 16;
-        Direct3DBlitter blitter = make(1, 1, ModeFloat);
-        ASSERT_EQ(blitter.pixelFormat(), XBGRFFFF);
+        tovi::Direct3DBlitter blitter = make(1, 1, tovi::ModeFloat);
+        ASSERT_EQ(blitter.pixelFormat(), tovi::XBGRFFFF);
         EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_A32B32G32R32F);
-        const FloatPixel frame[] = {{7.0f, 0.25f, 0.5f, 0.75f}};
+        const tovi::FloatPixel frame[] = {{7.0f, 0.25f, 0.5f, 0.75f}};
         EXPECT_TRUE(blitter.blit(nullptr, frame));
         float stored[4];
         std::memcpy(stored, direct3d.device->surface->memory.data(), sizeof stored);

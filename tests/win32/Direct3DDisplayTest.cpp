@@ -21,16 +21,16 @@ namespace {
 constexpr int frameWidth = 40;
 constexpr int frameHeight = 30;
 
-struct Recorder final : DisplayListener {
-    void onKeyDown(DisplayInterface* d, int key) override { add(d, "down " + std::to_string(key)); }
-    void onOpen(DisplayInterface* d) override { add(d, "open"); }
-    void add(DisplayInterface* d, const std::string& event)
+struct Recorder final : tovi::DisplayListener {
+    void onKeyDown(tovi::DisplayInterface* d, int key) override { add(d, "down " + std::to_string(key)); }
+    void onOpen(tovi::DisplayInterface* d) override { add(d, "open"); }
+    void add(tovi::DisplayInterface* d, const std::string& event)
     {
         events.push_back(event);
         displays.push_back(d);
     }
     std::vector<std::string> events;
-    std::vector<DisplayInterface*> displays;
+    std::vector<tovi::DisplayInterface*> displays;
 };
 
 class Direct3DDisplayTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
         d3d9::resetControl();
         for (int i = 0; i < frameWidth * frameHeight; ++i) {
             const float v = static_cast<float>(i % 97) / 96.0f;
-            frame[i] = FloatPixel{0.0f, v, 1.0f - v, static_cast<float>(i % 7) / 6.0f};
+            frame[i] = tovi::FloatPixel{0.0f, v, 1.0f - v, static_cast<float>(i % 7) / 6.0f};
         }
     }
     void TearDown() override
@@ -56,11 +56,11 @@ protected:
         const std::vector<HWND> live = windows();
         return live.size() == 1 ? live.front() : nullptr;
     }
-    bool openWindowed(Direct3DDisplay& display)
+    bool openWindowed(tovi::Direct3DDisplay& display)
     {
-        return display.open("tovi", frameWidth, frameHeight, OutputWindowed, ModeFloat);
+        return display.open("tovi", frameWidth, frameHeight, tovi::OutputWindowed, tovi::ModeFloat);
     }
-    bool update(Direct3DDisplay& display) { return display.update(frame); }
+    bool update(tovi::Direct3DDisplay& display) { return display.update(frame); }
     // How many logged Win32 calls start with `call`.
     static long logged(const std::string& call)
     {
@@ -69,33 +69,33 @@ protected:
     }
 
     // The frame as the client area should show it: converted to X8R8G8B8.
-    std::vector<std::uint32_t> converted(const FloatPixel* pixels) const
+    std::vector<std::uint32_t> converted(const tovi::FloatPixel* pixels) const
     {
         std::vector<std::uint32_t> out(frameWidth * frameHeight);
-        PixelConverter* converter = findConverter(XBGRFFFF, XRGB8888);
+        tovi::PixelConverter* converter = tovi::findConverter(tovi::XBGRFFFF, tovi::XRGB8888);
         for (int y = 0; y < frameHeight; ++y) {
             converter->convert(pixels + y * frameWidth, out.data() + y * frameWidth, frameWidth);
         }
         return out;
     }
 
-    FloatPixel frame[frameWidth * frameHeight];
+    tovi::FloatPixel frame[frameWidth * frameHeight];
 };
 
 TEST_F(Direct3DDisplayTest, OpenChoosesTheOutputAndTriesTheFloatBackBufferFirst)
 {
     struct Case {
-        OutputMode requested;
-        OutputMode opened;
+        tovi::OutputMode requested;
+        tovi::OutputMode opened;
         BOOL windowedDevice;
         bool visibleAfterOpen;
     };
-    for (const Case& c : {Case{OutputDefault, OutputWindowed, TRUE, false}, Case{OutputWindowed, OutputWindowed, TRUE, false},
-                          Case{OutputFullscreen, OutputFullscreen, FALSE, true}}) {
+    for (const Case& c : {Case{tovi::OutputDefault, tovi::OutputWindowed, TRUE, false}, Case{tovi::OutputWindowed, tovi::OutputWindowed, TRUE, false},
+                          Case{tovi::OutputFullscreen, tovi::OutputFullscreen, FALSE, true}}) {
         SCOPED_TRACE(c.requested);
         d3d9::createDeviceCalls().clear();
-        Direct3DDisplay display;
-        ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, c.requested, ModeFloat));
+        tovi::Direct3DDisplay display;
+        ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, c.requested, tovi::ModeFloat));
         EXPECT_TRUE(display.isOpen());
         EXPECT_EQ(display.output(), c.opened);
         const auto& calls = d3d9::createDeviceCalls();
@@ -109,7 +109,7 @@ TEST_F(Direct3DDisplayTest, OpenChoosesTheOutputAndTriesTheFloatBackBufferFirst)
 
 TEST_F(Direct3DDisplayTest, FirstFrameShowsTheHiddenWindowWithTheConvertedFrame)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     const HWND window = theWindow();
     ASSERT_FALSE(headless::visible(window));
@@ -133,10 +133,10 @@ TEST_F(Direct3DDisplayTest, ChannelOrderSurvivesEveryAcceptedBackBufferFormat)
         SCOPED_TRACE(format);
         d3d9::policy().windowedFormats = {format};
         d3d9::createDeviceCalls().clear();
-        for (FloatPixel& pixel : frame) {
-            pixel = FloatPixel{0.0f, 0.0f, 0.5f, 1.0f};
+        for (tovi::FloatPixel& pixel : frame) {
+            pixel = tovi::FloatPixel{0.0f, 0.0f, 0.5f, 1.0f};
         }
-        Direct3DDisplay display;
+        tovi::Direct3DDisplay display;
         ASSERT_TRUE(openWindowed(display));
         ASSERT_EQ(d3d9::createDeviceCalls().back().parameters.BackBufferFormat, format);
         ASSERT_TRUE(update(display));
@@ -149,7 +149,7 @@ TEST_F(Direct3DDisplayTest, ChannelOrderSurvivesEveryAcceptedBackBufferFormat)
 
 TEST_F(Direct3DDisplayTest, BothRequestsPendingCloseWithoutSwitching)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     const std::size_t calls = d3d9::createDeviceCalls().size();
     display.requestToggle();
@@ -162,20 +162,20 @@ TEST_F(Direct3DDisplayTest, BothRequestsPendingCloseWithoutSwitching)
 
 TEST_F(Direct3DDisplayTest, AToggleIsCarriedOutOnce)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     const std::size_t windowedCalls = d3d9::createDeviceCalls().size();
     EXPECT_TRUE(display.windowed());
     EXPECT_EQ(d3d9::createDeviceCalls().size(), windowedCalls);
-    EXPECT_EQ(display.output(), OutputWindowed);
+    EXPECT_EQ(display.output(), tovi::OutputWindowed);
     display.requestToggle();
     EXPECT_TRUE(update(display));
-    EXPECT_EQ(display.output(), OutputFullscreen);
+    EXPECT_EQ(display.output(), tovi::OutputFullscreen);
     EXPECT_EQ(headless::style(theWindow()) & WS_POPUP, DWORD(WS_POPUP));
     const std::size_t calls = d3d9::createDeviceCalls().size();
     EXPECT_TRUE(update(display));
-    EXPECT_EQ(display.output(), OutputFullscreen);
+    EXPECT_EQ(display.output(), tovi::OutputFullscreen);
     EXPECT_EQ(d3d9::createDeviceCalls().size(), calls);
     // Switching to the output already in use makes no new device.
     EXPECT_TRUE(display.fullscreen());
@@ -184,13 +184,13 @@ TEST_F(Direct3DDisplayTest, AToggleIsCarriedOutOnce)
 
 TEST_F(Direct3DDisplayTest, EscapesFrameIsStillPresentedAndTheNextRefreshCloses)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     const HWND window = theWindow();
     ASSERT_EQ(headless::activeWindow(), window);
 
-    frame[0] = FloatPixel{0.0f, 1.0f, 1.0f, 1.0f};
+    frame[0] = tovi::FloatPixel{0.0f, 1.0f, 1.0f, 1.0f};
     headless::keyDown(VK_ESCAPE);
     EXPECT_TRUE(update(display));
     EXPECT_EQ(headless::clientPixels(window).data, converted(frame));
@@ -207,13 +207,13 @@ TEST_F(Direct3DDisplayTest, UnpresentableFramesAreDroppedAndTheDisplayRecovers)
                                           &d3d9::Faults::failPresent};
     for (bool d3d9::Faults::*fault : faults) {
         SCOPED_TRACE(fault == faults[0] ? "lock" : fault == faults[1] ? "copy" : "present");
-        Direct3DDisplay display;
+        tovi::Direct3DDisplay display;
         ASSERT_TRUE(openWindowed(display));
         ASSERT_TRUE(update(display));
         const HWND window = theWindow();
         const std::vector<std::uint32_t> first = converted(frame);
-        FloatPixel next[frameWidth * frameHeight];
-        std::fill(std::begin(next), std::end(next), FloatPixel{0.0f, 1.0f, 0.0f, 0.0f});
+        tovi::FloatPixel next[frameWidth * frameHeight];
+        std::fill(std::begin(next), std::end(next), tovi::FloatPixel{0.0f, 1.0f, 0.0f, 0.0f});
 
         d3d9::faults().*fault = true;
         EXPECT_TRUE(display.update(next));
@@ -230,7 +230,7 @@ TEST_F(Direct3DDisplayTest, UnpresentableFramesAreDroppedAndTheDisplayRecovers)
 TEST_F(Direct3DDisplayTest, DeviceWithoutSurfaceOpensAndDropsEveryFrame)
 {
     d3d9::faults().failSurfaceCreation = true;
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     EXPECT_TRUE(update(display));
     EXPECT_TRUE(update(display));
@@ -243,7 +243,7 @@ TEST_F(Direct3DDisplayTest, DeviceWithoutSurfaceOpensAndDropsEveryFrame)
 
 TEST_F(Direct3DDisplayTest, PaintWithALostDeviceFillsTheClientAreaBlack)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     const HWND window = theWindow();
@@ -263,8 +263,8 @@ TEST_F(Direct3DDisplayTest, PaintWithALostDeviceFillsTheClientAreaBlack)
 // moment finds no blitter: the last frame gives way to a black client area.
 TEST_F(Direct3DDisplayTest, PaintBetweenTwoBlittersFillsTheClientAreaBlack)
 {
-    struct PaintsWhenDeactivated final : DisplayListener {
-        void onActivate(DisplayInterface*, bool active) override
+    struct PaintsWhenDeactivated final : tovi::DisplayListener {
+        void onActivate(tovi::DisplayInterface*, bool active) override
         {
             if (active || display == nullptr) {
                 return;
@@ -276,21 +276,21 @@ TEST_F(Direct3DDisplayTest, PaintBetweenTwoBlittersFillsTheClientAreaBlack)
             visibleWhilePainting = headless::visible(window);
             display = nullptr;
         }
-        Direct3DDisplay* display = nullptr;
+        tovi::Direct3DDisplay* display = nullptr;
         bool painted = false;
         bool visibleWhilePainting = true;
         headless::Pixels before;
         headless::Pixels after;
     } listener;
 
-    Direct3DDisplay display;
-    ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, OutputFullscreen, ModeFloat));
+    tovi::Direct3DDisplay display;
+    ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
     ASSERT_TRUE(update(display));
     listener.display = &display;
     display.setListener(&listener);
     display.requestToggle();
     EXPECT_TRUE(update(display));
-    EXPECT_EQ(display.output(), OutputWindowed);
+    EXPECT_EQ(display.output(), tovi::OutputWindowed);
 
     ASSERT_TRUE(listener.painted);
     EXPECT_FALSE(listener.visibleWhilePainting);
@@ -307,7 +307,7 @@ TEST_F(Direct3DDisplayTest, PaintBetweenTwoBlittersFillsTheClientAreaBlack)
 TEST_F(Direct3DDisplayTest, ListenerSetOnAnOpenDisplayReachesTheWindow)
 {
     Recorder recorder;
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     display.setListener(&recorder);
@@ -320,18 +320,18 @@ TEST_F(Direct3DDisplayTest, ListenerSetOnAnOpenDisplayReachesTheWindow)
 TEST_F(Direct3DDisplayTest, OpenOnAnOpenDisplayReplacesWindowAndDeviceAndReportsOpenAgain)
 {
     Recorder recorder;
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     display.setListener(&recorder);
     ASSERT_TRUE(openWindowed(display));
     const HWND first = theWindow();
-    ASSERT_TRUE(display.open("again", frameWidth, frameHeight, OutputFullscreen, ModeInteger));
+    ASSERT_TRUE(display.open("again", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeInteger));
     const HWND second = theWindow();
     EXPECT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "open"}));
     EXPECT_EQ(d3d9::liveObjects().devices, 1);
-    EXPECT_EQ(display.output(), OutputFullscreen);
+    EXPECT_EQ(display.output(), tovi::OutputFullscreen);
 }
 
 // Every way open can fail ends closed with nothing of the platform left: no
@@ -341,19 +341,19 @@ TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
     enum class Cause { NoDirect3D, NoWindowedFormat, NoFullscreenFormat, TitleInUse };
     struct Case {
         Cause cause;
-        OutputMode output;
+        tovi::OutputMode output;
     };
     const Case cases[] = {
-        {Cause::NoDirect3D, OutputWindowed},
-        {Cause::NoWindowedFormat, OutputWindowed},
-        {Cause::NoFullscreenFormat, OutputFullscreen},
-        {Cause::TitleInUse, OutputWindowed},
+        {Cause::NoDirect3D, tovi::OutputWindowed},
+        {Cause::NoWindowedFormat, tovi::OutputWindowed},
+        {Cause::NoFullscreenFormat, tovi::OutputFullscreen},
+        {Cause::TitleInUse, tovi::OutputWindowed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.cause));
         headless::reset(1920, 1080);
         d3d9::resetControl();
-        Direct3DDisplay first;
+        tovi::Direct3DDisplay first;
         if (c.cause == Cause::TitleInUse) {
             ASSERT_TRUE(openWindowed(first));
         }
@@ -367,10 +367,10 @@ TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
         }
         headless::startLog();
         {
-            Direct3DDisplay display;
-            EXPECT_FALSE(display.open("tovi", frameWidth, frameHeight, c.output, ModeFloat));
+            tovi::Direct3DDisplay display;
+            EXPECT_FALSE(display.open("tovi", frameWidth, frameHeight, c.output, tovi::ModeFloat));
             EXPECT_FALSE(display.isOpen());
-            EXPECT_EQ(display.output(), OutputDefault);
+            EXPECT_EQ(display.output(), tovi::OutputDefault);
             EXPECT_EQ(windows(), before);
             EXPECT_EQ(d3d9::liveObjects().devices, c.cause == Cause::TitleInUse ? 1 : 0);
         }
@@ -387,7 +387,7 @@ TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
 
 TEST_F(Direct3DDisplayTest, ToggleWithoutADeviceClosesTheDisplay)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     d3d9::policy().fullscreenFormats.clear();
@@ -399,7 +399,7 @@ TEST_F(Direct3DDisplayTest, ToggleWithoutADeviceClosesTheDisplay)
 
 TEST_F(Direct3DDisplayTest, CloseButtonDestroysTheWindowAndTheNextRefreshCloses)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     const HWND window = theWindow();
@@ -415,7 +415,7 @@ TEST_F(Direct3DDisplayTest, CloseButtonDestroysTheWindowAndTheNextRefreshCloses)
 // object after the failing switch freed it would stop the test there.
 TEST_F(Direct3DDisplayTest, FailingMenuSwitchClosesInsideTheWindowsOwnDispatch)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     d3d9::policy().fullscreenFormats.clear();
@@ -432,7 +432,7 @@ TEST_F(Direct3DDisplayTest, FailingMenuSwitchClosesInsideTheWindowsOwnDispatch)
 // the application's other windows.
 TEST_F(Direct3DDisplayTest, PumpThatLostItsWindowLeavesOtherMessagesQueued)
 {
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
     const HWND window = theWindow();
@@ -467,23 +467,23 @@ TEST_F(Direct3DDisplayTest, PumpThatLostItsWindowLeavesOtherMessagesQueued)
 // switch's own pump, and with no windowed device the display closes there.
 TEST_F(Direct3DDisplayTest, OpenDoesNotReportSuccessWhenItsFullscreenPumpClosedTheDisplay)
 {
-    struct PostsWindowed final : DisplayListener {
-        void onActivate(DisplayInterface*, bool active) override
+    struct PostsWindowed final : tovi::DisplayListener {
+        void onActivate(tovi::DisplayInterface*, bool active) override
         {
             if (active && !posted) {
                 posted = true;
                 PostMessageA(theWindow(), WM_SYSCOMMAND, 7, 0); // "Windowed"
             }
         }
-        void onOpen(DisplayInterface*) override { opened = true; }
+        void onOpen(tovi::DisplayInterface*) override { opened = true; }
         bool posted = false;
         bool opened = false;
     } listener;
 
     d3d9::policy().windowedFormats.clear();
-    Direct3DDisplay display;
+    tovi::Direct3DDisplay display;
     display.setListener(&listener);
-    EXPECT_FALSE(display.open("tovi", frameWidth, frameHeight, OutputFullscreen, ModeFloat));
+    EXPECT_FALSE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
     EXPECT_TRUE(listener.posted);
     EXPECT_FALSE(listener.opened);
     EXPECT_FALSE(display.isOpen());
@@ -494,12 +494,12 @@ TEST_F(Direct3DDisplayTest, OpenDoesNotReportSuccessWhenItsFullscreenPumpClosedT
 // even the deactivation that destroying the active window brings.
 TEST_F(Direct3DDisplayTest, ClosingCallsNoListenerOperation)
 {
-    struct Activations final : DisplayListener {
-        void onActivate(DisplayInterface*, bool active) override { events.push_back(active); }
+    struct Activations final : tovi::DisplayListener {
+        void onActivate(tovi::DisplayInterface*, bool active) override { events.push_back(active); }
         std::vector<bool> events;
     } listener;
     for (const bool byDestruction : {false, true}) {
-        auto display = std::make_unique<Direct3DDisplay>();
+        auto display = std::make_unique<tovi::Direct3DDisplay>();
         display->setListener(&listener);
         ASSERT_TRUE(openWindowed(*display));
         ASSERT_TRUE(update(*display)); // shown, and so active
@@ -517,7 +517,7 @@ TEST_F(Direct3DDisplayTest, ClosingCallsNoListenerOperation)
 TEST_F(Direct3DDisplayTest, CloseAndDestructionLeaveNoPlatformObjectAlive)
 {
     {
-        Direct3DDisplay display;
+        tovi::Direct3DDisplay display;
         headless::startLog();
         ASSERT_TRUE(openWindowed(display));
         ASSERT_TRUE(update(display));

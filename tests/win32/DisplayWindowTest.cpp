@@ -9,7 +9,7 @@ using Ids = std::vector<UINT_PTR>;
 
 TEST_F(WindowTest, ConstructionThenWindowedGivesCentredHiddenExactClientArea)
 {
-    DisplayWindow& w = create();
+    tovi::DisplayWindow& w = create();
     ASSERT_NE(w.handle, nullptr);
     const RECT before = headless::windowRect(w.handle);
     EXPECT_EQ(width(before), 400);
@@ -69,7 +69,7 @@ TEST_F(WindowTest, OwnedItemsCarryTheirTexts)
 
 TEST_F(WindowTest, FullscreenCoversTheScreenOrTheLargerDisplay)
 {
-    DisplayWindow& w = create(2000, 1000);
+    tovi::DisplayWindow& w = create(2000, 1000);
     w.enterFullscreen(2000, 1000);
     const RECT r = headless::windowRect(w.handle);
     EXPECT_EQ(r.left, 0);
@@ -241,7 +241,7 @@ TEST_F(WindowTest, MenuSwitchCommandsReachTheCallbacks)
 TEST_F(WindowTest, SecondWindowOfTheSameTitleGetsNoHandle)
 {
     create();
-    DisplayWindow second(&display, &callbacks, "tovi", 400, 300);
+    tovi::DisplayWindow second(&display, &callbacks, "tovi", 400, 300);
     EXPECT_EQ(second.handle, nullptr);
     EXPECT_NE(second.blankCursor, nullptr);
     second.pumpMessages();  // harmless without a handle

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-class RecordingCallbacks : public WindowCallbacks {
+class RecordingCallbacks : public tovi::WindowCallbacks {
 public:
     explicit RecordingCallbacks(std::vector<std::string>& events) : events_(events) {}
     bool paint() override { events_.push_back("paint"); return true; }
@@ -29,29 +29,29 @@ private:
     std::vector<std::string>& events_;
 };
 
-class RecordingListener : public DisplayListener {
+class RecordingListener : public tovi::DisplayListener {
 public:
     explicit RecordingListener(std::vector<std::string>& events) : events_(events) {}
-    void onKeyDown(DisplayInterface* d, int key) override { record(d, "keyDown " + std::to_string(key)); }
-    void onKeyPressed(DisplayInterface* d, int key) override { record(d, "keyPressed " + std::to_string(key)); }
-    void onKeyUp(DisplayInterface* d, int key) override { record(d, "keyUp " + std::to_string(key)); }
-    void onMouseButtonDown(DisplayInterface* d, Mouse m) override { mouse(d, "mouseDown", m); }
-    void onMouseButtonUp(DisplayInterface* d, Mouse m) override { mouse(d, "mouseUp", m); }
-    void onMouseMove(DisplayInterface* d, Mouse m) override { mouse(d, "mouseMove", m); }
-    void onActivate(DisplayInterface* d, bool active) override { record(d, active ? "activate 1" : "activate 0"); }
-    bool onClose(DisplayInterface* d) override { record(d, "close"); return closeResult; }
+    void onKeyDown(tovi::DisplayInterface* d, int key) override { record(d, "keyDown " + std::to_string(key)); }
+    void onKeyPressed(tovi::DisplayInterface* d, int key) override { record(d, "keyPressed " + std::to_string(key)); }
+    void onKeyUp(tovi::DisplayInterface* d, int key) override { record(d, "keyUp " + std::to_string(key)); }
+    void onMouseButtonDown(tovi::DisplayInterface* d, tovi::Mouse m) override { mouse(d, "mouseDown", m); }
+    void onMouseButtonUp(tovi::DisplayInterface* d, tovi::Mouse m) override { mouse(d, "mouseUp", m); }
+    void onMouseMove(tovi::DisplayInterface* d, tovi::Mouse m) override { mouse(d, "mouseMove", m); }
+    void onActivate(tovi::DisplayInterface* d, bool active) override { record(d, active ? "activate 1" : "activate 0"); }
+    bool onClose(tovi::DisplayInterface* d) override { record(d, "close"); return closeResult; }
 
-    std::vector<std::pair<std::string, Mouse>> mice;
-    std::vector<DisplayInterface*> displays;
+    std::vector<std::pair<std::string, tovi::Mouse>> mice;
+    std::vector<tovi::DisplayInterface*> displays;
     bool closeResult = true;
 
 private:
-    void record(DisplayInterface* d, std::string event)
+    void record(tovi::DisplayInterface* d, std::string event)
     {
         displays.push_back(d);
         events_.push_back(std::move(event));
     }
-    void mouse(DisplayInterface* d, const char* name, Mouse m)
+    void mouse(tovi::DisplayInterface* d, const char* name, tovi::Mouse m)
     {
         mice.emplace_back(name, m);
         record(d, name);
@@ -73,15 +73,15 @@ protected:
         }
     }
 
-    DisplayWindow& create(int width = 400, int height = 300)
+    tovi::DisplayWindow& create(int width = 400, int height = 300)
     {
-        window = std::make_unique<DisplayWindow>(&display, &callbacks, "tovi", width, height);
+        window = std::make_unique<tovi::DisplayWindow>(&display, &callbacks, "tovi", width, height);
         window->listener = &listener;
         return *window;
     }
 
     // Windowed, shown and active, as after the display's first refresh.
-    DisplayWindow& openWindowed(int width = 400, int height = 300)
+    tovi::DisplayWindow& openWindowed(int width = 400, int height = 300)
     {
         create(width, height);
         window->enterWindowed(width, height);
@@ -120,6 +120,6 @@ protected:
     std::vector<std::string> events;
     RecordingCallbacks callbacks{events};
     RecordingListener listener{events};
-    DisplayBase display;
-    std::unique_ptr<DisplayWindow> window;
+    tovi::DisplayBase display;
+    std::unique_ptr<tovi::DisplayWindow> window;
 };

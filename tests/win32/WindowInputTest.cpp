@@ -28,7 +28,7 @@ protected:
                                                [&](const std::string& e) { return e.rfind(entry, 0) == 0; }));
     }
 
-    static std::string buttons(const Mouse& m)
+    static std::string buttons(const tovi::Mouse& m)
     {
         return std::string(m.left ? "L" : "") + (m.middle ? "M" : "") + (m.right ? "R" : "");
     }
@@ -213,7 +213,7 @@ TEST_F(WindowInputTest, KeyReleasedElsewhereStaysDown)
 TEST_F(WindowInputTest, KeyTableHasTwelveExceptions)
 {
     std::int32_t table[256];
-    fillKeyTable(table);
+    tovi::fillKeyTable(table);
     const std::pair<int, int> exceptions[] = {{13, 10},  {45, 155}, {46, 127}, {186, 59}, {187, 61}, {188, 44},
                                               {189, 108}, {190, 46}, {191, 47}, {219, 91}, {220, 92}, {221, 93}};
     int changed = 0;
@@ -276,14 +276,14 @@ TEST_F(WindowInputTest, ListenersSeeTheWrapperWhenThereIsOne)
 {
     openWindowed();
     listener.displays.clear();
-    DisplayBase wrapper;
+    tovi::DisplayBase wrapper;
     headless::keyDown('B');
     window->pumpMessages();
     display.setWrapper(&wrapper);
     headless::keyUp('B');
     window->pumpMessages();
     EXPECT_EQ(listener.displays,
-              (std::vector<DisplayInterface*>{&display, &display, static_cast<DisplayInterface*>(&wrapper)}));
+              (std::vector<tovi::DisplayInterface*>{&display, &display, static_cast<tovi::DisplayInterface*>(&wrapper)}));
     display.setWrapper(nullptr);
 }
 

@@ -91,10 +91,10 @@ bool prepareOutputFolder(const fs::path& folder, std::string& error)
     return true;
 }
 
-bool writeRawFrame(const fs::path& file, const FloatPixel* pixels, int count, std::string& error)
+bool writeRawFrame(const fs::path& file, const tovi::FloatPixel* pixels, int count, std::string& error)
 {
     std::vector<unsigned char> bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * sizeof(FloatPixel));
+    bytes.reserve(static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel));
     for (int n = 0; n < count; ++n) {
         appendLittleEndian(bytes, pixels[n].unused);
         appendLittleEndian(bytes, pixels[n].blue);
@@ -106,9 +106,9 @@ bool writeRawFrame(const fs::path& file, const FloatPixel* pixels, int count, st
         error);
 }
 
-bool writePngFrame(const fs::path& file, const FloatPixel* pixels, int width, int height, std::string& error)
+bool writePngFrame(const fs::path& file, const tovi::FloatPixel* pixels, int width, int height, std::string& error)
 {
-    const PixelConverter* converter = findConverter(XBGRFFFF, RGB888);
+    const tovi::PixelConverter* converter = tovi::findConverter(tovi::XBGRFFFF, tovi::RGB888);
     if (converter == nullptr) {
         error = "the display library has no float to RGB converter";
         return false;

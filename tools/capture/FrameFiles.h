@@ -14,8 +14,8 @@
 bool prepareOutputFolder(const std::filesystem::path& folder, std::string& error);
 
 // The frame's floats as they are: count pixels of 4 little-endian floats.
-bool writeRawFrame(const std::filesystem::path& file, const FloatPixel* pixels, int count, std::string& error);
+bool writeRawFrame(const std::filesystem::path& file, const tovi::FloatPixel* pixels, int count, std::string& error);
 
 // An 8-bit RGB PNG, each channel converted by the display library's rule.
-bool writePngFrame(const std::filesystem::path& file, const FloatPixel* pixels, int width, int height,
+bool writePngFrame(const std::filesystem::path& file, const tovi::FloatPixel* pixels, int width, int height,
                    std::string& error);

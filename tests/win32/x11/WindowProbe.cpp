@@ -13,7 +13,7 @@
 
 namespace {
 
-class Callbacks : public WindowCallbacks {
+class Callbacks : public tovi::WindowCallbacks {
 public:
     bool paint() override { return true; }
     bool fullscreen() override { return report("fullscreen"); }
@@ -31,9 +31,9 @@ private:
     }
 };
 
-class KeyReporter : public DisplayListener {
+class KeyReporter : public tovi::DisplayListener {
 public:
-    void onKeyDown(DisplayInterface*, int key) override
+    void onKeyDown(tovi::DisplayInterface*, int key) override
     {
         std::printf("key %d\n", key);
         std::fflush(stdout);
@@ -54,10 +54,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "x11_window_probe: unknown argument '%s' (try --help)\n", argv[1]);
         return 2;
     }
-    DisplayBase display;
+    tovi::DisplayBase display;
     Callbacks callbacks;
     KeyReporter reporter;
-    DisplayWindow window(&display, &callbacks, "tovi-probe", 400, 300);
+    tovi::DisplayWindow window(&display, &callbacks, "tovi-probe", 400, 300);
     if (window.handle == nullptr) {
         std::fprintf(stderr, "x11_window_probe: no window could be made (is there an X display?)\n");
         return 1;
