@@ -1,6 +1,11 @@
 #pragma once
 
-#include "display/DisplayInterface.h"
+// The one header an application includes: the display, its listener and
+// mouse, the pixel types and the modes. The library's public headers include
+// each other by their own directory, so the same files serve the source tree
+// and an installation under tovi/.
+#include "DisplayInterface.h"
+#include "DisplayListener.h"
 
 namespace tovi {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "display/DisplayModes.h"
-#include "display/PixelTypes.h"
+#include "DisplayModes.h"
+#include "PixelTypes.h"
 
 namespace tovi {
 

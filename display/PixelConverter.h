@@ -1,6 +1,6 @@
 #pragma once
 
-#include "display/PixelFormat.h"
+#include "PixelFormat.h"
 
 #include <cstdint>
 
