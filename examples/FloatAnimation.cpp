@@ -1,0 +1,71 @@
+// A float-pixel animation: a plasma of three travelling sine waves, drawn into
+// a frame of tovi::FloatPixel and handed to the display once per frame. Values
+// above 1 are legal and are clamped only when the display converts the frame.
+//
+//   example_float_animation [--frames N]    Escape or the close button ends it
+#include <tovi/Display.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 240;
+
+void drawPlasma(std::vector<tovi::FloatPixel>& frame, float time)
+{
+    // One sine per column and per row, the third wave along the diagonal.
+    std::vector<float> columns(width), diagonal(width + height);
+    for (int x = 0; x < width; ++x) {
+        columns[x] = std::sin(x * 0.045f + time);
+    }
+    for (int d = 0; d < width + height; ++d) {
+        diagonal[d] = std::sin(d * 0.021f - time * 0.7f);
+    }
+    for (int y = 0; y < height; ++y) {
+        const float row = std::sin(y * 0.06f - time * 1.3f);
+        tovi::FloatPixel* pixels = &frame[static_cast<std::size_t>(y) * width];
+        for (int x = 0; x < width; ++x) {
+            const float v = columns[x] + row + diagonal[x + y]; // -3 .. 3
+            pixels[x].red = 0.5f + 0.6f * std::sin(v * 1.1f);
+            pixels[x].green = 0.4f + 0.4f * std::sin(v * 1.1f + 2.1f);
+            pixels[x].blue = 0.6f + 0.5f * std::sin(v * 1.1f + 4.2f);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    long frames = 0; // 0: run until closed
+    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
+        frames = std::strtol(argv[2], nullptr, 10);
+    }
+    if (argc != 1 && frames <= 0) {
+        std::fprintf(stderr, "usage: %s [--frames N]   (N > 0: end after N frames)\n", argv[0]);
+        return 2;
+    }
+
+    tovi::Display display("tovi float animation", width, height, tovi::OutputWindowed, tovi::ModeFloat);
+    if (!display.isOpen()) {
+        std::fprintf(stderr, "example_float_animation: the display cannot be opened (no desktop?)\n");
+        return 1;
+    }
+
+    std::vector<tovi::FloatPixel> frame(static_cast<std::size_t>(width) * height);
+    float time = 0.0f;
+    for (long shown = 0; display.isOpen() && (frames == 0 || shown < frames); ++shown) {
+        drawPlasma(frame, time);
+        display.update(frame.data());
+        time += 0.05f;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
