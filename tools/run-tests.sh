@@ -10,6 +10,8 @@ usage: tools/run-tests.sh
     linux           native build, every test (the long ones included)
     linux-sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build, every test
     windows         cross-compile check of the window sources, both Windows builds, Wine tests
+    package         the display library installed; the examples built against it
+                    (find_package and pkg-config, Linux and Windows), one run on Xvfb
   Stops at the first failure with a non-zero status.
 USAGE
     exit 0
@@ -37,5 +39,8 @@ if [[ -x tests/windows/run-all.sh ]]; then
     step "windows: cross builds, dist folders and Wine tests"
     tests/windows/run-all.sh
 fi
+
+step "package: the display library installed, the examples built against it and run on Xvfb"
+tests/package/check-package.sh --linux build $([[ -f build-windows-x64/CMakeCache.txt ]] && echo --windows build-windows-x64)
 
 step "all tests passed"
