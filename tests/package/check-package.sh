@@ -2,8 +2,9 @@
 # Proves that the display library works as an installed package: installs it
 # from a build into a fresh prefix, builds the examples as a separate project
 # against that prefix alone, once through find_package(ToviDisplay) and once
-# through pkg-config, and runs one of them on Xvfb for a few frames. With a
-# Windows build directory it does the same builds with mingw-w64 (no run).
+# through pkg-config, and runs two of them on Xvfb (under openbox where it is
+# installed) for a few frames. With a Windows build directory it does the same
+# builds with mingw-w64 (no run).
 set -euo pipefail
 
 usage() {
@@ -33,8 +34,12 @@ jobs=${TOVI_JOBS:-2}
 examples=(FloatAnimation IntegerAnimation InputListener)
 work="$(mktemp -d)"
 xvfb_pid=
+wm_pid=
 cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,9 +84,20 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -s "$work/display-number" ]] || { echo "check-package: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display-number")"
+# Under a real window manager where one is installed, as on a desktop.
+if command -v openbox >/dev/null && command -v xprop >/dev/null; then
+    echo "   (under openbox)"
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+fi
 for example in FloatAnimation InputListener; do
     status=0
-    DISPLAY=":$(head -n1 "$work/display-number")" timeout 60 "$work/linux-pc/$example" --frames 10 >/dev/null 2>&1 || status=$?
+    timeout 60 "$work/linux-pc/$example" --frames 10 >/dev/null 2>&1 || status=$?
     if [[ $status -ne 0 ]]; then
         echo "check-package: $example on Xvfb ended with $status, not 0" >&2
         exit 1
