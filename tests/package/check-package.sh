@@ -2,9 +2,10 @@
 # Proves that the display library works as an installed package: installs it
 # from a build into a fresh prefix, builds the examples as a separate project
 # against that prefix alone, once through find_package(ToviDisplay) and once
-# through pkg-config, and runs two of them on Xvfb (under openbox where it is
-# installed) for a few frames. With a Windows build directory it does the same
-# builds with mingw-w64 (no run).
+# through pkg-config. On Xvfb (under openbox where it is installed) the float
+# animation runs a few frames, and the listener example hears a key and is
+# closed with Escape; both must end with 0. With a Windows build directory it
+# does the same builds with mingw-w64 (no run).
 set -euo pipefail
 
 usage() {
@@ -35,8 +36,9 @@ examples=(FloatAnimation IntegerAnimation InputListener)
 work="$(mktemp -d)"
 xvfb_pid=
 wm_pid=
+listener_pid=
 cleanup() {
-    for pid in $wm_pid $xvfb_pid; do
+    for pid in $listener_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
     done
@@ -73,7 +75,7 @@ for example in "${examples[@]}"; do
         $(pkg-config --cflags --libs tovi-display)
 done
 
-echo "== linux: the pkg-config build on Xvfb"
+echo "== linux: the pkg-config builds on Xvfb"
 # Xvfb picks a free display itself and names it once it accepts clients.
 exec 3> >(cat > "$work/display-number")
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 2>/dev/null &
@@ -95,14 +97,33 @@ if command -v openbox >/dev/null && command -v xprop >/dev/null; then
         sleep 0.1
     done
 fi
-for example in FloatAnimation InputListener; do
-    status=0
-    timeout 60 "$work/linux-pc/$example" --frames 10 >/dev/null 2>&1 || status=$?
-    if [[ $status -ne 0 ]]; then
-        echo "check-package: $example on Xvfb ended with $status, not 0" >&2
-        exit 1
-    fi
-done
+status=0
+timeout 60 "$work/linux-pc/FloatAnimation" --frames 10 >/dev/null 2>&1 || status=$?
+if [[ $status -ne 0 ]]; then
+    echo "check-package: FloatAnimation on Xvfb ended with $status, not 0" >&2
+    exit 1
+fi
+
+# The listener hears a key, and Escape closes the display: the program runs
+# until closed, so only the key ends it before the timeout.
+"$work/linux-pc/InputListener" >"$work/events" 2>/dev/null &
+listener_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^tovi input listener$' | head -n1) || true
+if [[ -z "$window" ]]; then
+    echo "check-package: the listener example's window did not appear" >&2
+    exit 1
+fi
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool mousemove --window "$window" 40 40 key a sleep 0.3 key Escape
+timeout 30 tail --pid="$listener_pid" -f /dev/null || kill "$listener_pid" 2>/dev/null || true
+status=0
+wait "$listener_pid" || status=$?
+listener_pid=
+if [[ $status -ne 0 ]] || ! grep -qx 'key down 65' "$work/events" || ! grep -qx 'key down 27' "$work/events"; then
+    echo "check-package: the listener example ended with $status; it heard:" >&2
+    cat "$work/events" >&2
+    exit 1
+fi
 
 if [[ -n "$windows_build" ]]; then
     toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
