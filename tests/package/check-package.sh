@@ -5,15 +5,16 @@
 # through pkg-config. On Xvfb (under openbox where it is installed) the float
 # animation runs a few frames, and the listener example hears a key and is
 # closed with Escape; both must end with 0. With a Windows build directory it
-# does the same builds with mingw-w64 (no run).
+# does the same builds with mingw-w64 and, for 64-bit Windows where Wine is
+# installed, runs the float animation under Wine on the same screen.
 set -euo pipefail
 
 usage() {
     cat <<'USAGE'
 usage: tests/package/check-package.sh [--linux BUILD_DIR] [--windows BUILD_DIR]
   --linux DIR     native build to install from (default: build)
-  --windows DIR   also install from this mingw-w64 build and build the
-                  examples against it (default: none)
+  --windows DIR   also install from this mingw-w64 build, build the examples
+                  against it and, for x64 with Wine, run one (default: none)
   Needs cmake, g++, pkg-config, SDL2 development files and Xvfb.
 USAGE
 }
@@ -37,7 +38,9 @@ work="$(mktemp -d)"
 xvfb_pid=
 wm_pid=
 listener_pid=
+wine_used=
 cleanup() {
+    if [[ -n "$wine_used" ]]; then wineserver -k >/dev/null 2>&1 || true; fi
     for pid in $listener_pid $wm_pid $xvfb_pid; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -141,5 +144,17 @@ if [[ -n "$windows_build" ]]; then
         "$compiler" -std=c++17 -Wall -Wextra -Werror -static "$work/src/$example.cpp" -o "$work/$example.exe" \
             $(pkg-config --cflags --libs tovi-display)
     done
+    if command -v wine >/dev/null && [[ "$compiler" == *x86_64* ]]; then
+        echo "== windows: the pkg-config build of the float animation under Wine"
+        export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+        wine_used=1
+        wineboot -i >/dev/null 2>&1
+        status=0
+        timeout 120 wine "$work/FloatAnimation.exe" --frames 10 >/dev/null 2>&1 || status=$?
+        if [[ $status -ne 0 ]]; then
+            echo "check-package: FloatAnimation.exe under Wine ended with $status, not 0" >&2
+            exit 1
+        fi
+    fi
 fi
 echo "check-package: passed"
