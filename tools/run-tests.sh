@@ -11,7 +11,8 @@ usage: tools/run-tests.sh
     linux-sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build, every test
     windows         cross-compile check of the window sources, both Windows builds, Wine tests
     package         the display library installed; the examples built against it
-                    (find_package and pkg-config, Linux and Windows), one run on Xvfb
+                    (find_package and pkg-config, Linux and Windows); on Xvfb one
+                    hears a key and closes, one runs, and one runs under Wine
   Stops at the first failure with a non-zero status.
 USAGE
     exit 0
@@ -41,6 +42,10 @@ if [[ -x tests/windows/run-all.sh ]]; then
 fi
 
 step "package: the display library installed, the examples built against it and run on Xvfb"
-tests/package/check-package.sh --linux build $([[ -f build-windows-x64/CMakeCache.txt ]] && echo --windows build-windows-x64)
+package_args=(--linux build)
+for arch in x64 x86; do
+    if [[ -f build-windows-$arch/CMakeCache.txt ]]; then package_args+=(--windows "build-windows-$arch"); fi
+done
+tests/package/check-package.sh "${package_args[@]}"
 
 step "all tests passed"

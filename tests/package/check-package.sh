@@ -4,28 +4,30 @@
 # against that prefix alone, once through find_package(ToviDisplay) and once
 # through pkg-config. On Xvfb (under openbox where it is installed) the float
 # animation runs a few frames, and the listener example hears a key and is
-# closed with Escape; both must end with 0. With a Windows build directory it
+# closed with Escape; both must end with 0. With Windows build directories it
 # does the same builds with mingw-w64 and, for 64-bit Windows where Wine is
 # installed, runs the float animation under Wine on the same screen.
 set -euo pipefail
 
 usage() {
     cat <<'USAGE'
-usage: tests/package/check-package.sh [--linux BUILD_DIR] [--windows BUILD_DIR]
+usage: tests/package/check-package.sh [--linux BUILD_DIR] [--windows BUILD_DIR]...
   --linux DIR     native build to install from (default: build)
   --windows DIR   also install from this mingw-w64 build, build the examples
-                  against it and, for x64 with Wine, run one (default: none)
-  Needs cmake, g++, pkg-config, SDL2 development files and Xvfb.
+                  against it and, for x64 with Wine, run one; may be repeated
+                  (default: none)
+  Needs cmake, g++, pkg-config, the SDL2 development files, Xvfb and xdotool;
+  uses openbox and Wine where they are installed.
 USAGE
 }
 
 linux_build=build
-windows_build=
+windows_builds=()
 while [[ $# -gt 0 ]]; do
     case "$1" in
         -h|--help) usage; exit 0 ;;
         --linux) linux_build=${2:?--linux needs a directory}; shift 2 ;;
-        --windows) windows_build=${2:?--windows needs a directory}; shift 2 ;;
+        --windows) windows_builds+=("${2:?--windows needs a directory}"); shift 2 ;;
         *) echo "check-package: unknown argument '$1' (try --help)" >&2; exit 2 ;;
     esac
 done
@@ -128,33 +130,35 @@ if [[ $status -ne 0 ]] || ! grep -qx 'key down 65' "$work/events" || ! grep -qx 
     exit 1
 fi
 
-if [[ -n "$windows_build" ]]; then
+for windows_build in "${windows_builds[@]}"; do
+    name=$(basename "$windows_build")
     toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
     compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$windows_build/CMakeCache.txt")
-    echo "== windows: install from $windows_build"
-    install_package "$windows_build" "$work/windows"
-    echo "== windows: examples through find_package(ToviDisplay)"
-    cmake -S "$work/src" -B "$work/windows-cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DToviDisplay_DIR="$(find "$work/windows" -name ToviDisplayConfig.cmake -printf '%h' -quit)" >/dev/null
-    cmake --build "$work/windows-cmake" -j"$jobs" >/dev/null
-    echo "== windows: examples through pkg-config"
-    PKG_CONFIG_PATH="$(pc_dir "$work/windows")"
+    echo "== $name: install"
+    install_package "$windows_build" "$work/$name"
+    echo "== $name: examples through find_package(ToviDisplay)"
+    cmake -S "$work/src" -B "$work/$name-cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DToviDisplay_DIR="$(find "$work/$name" -name ToviDisplayConfig.cmake -printf '%h' -quit)" >/dev/null
+    cmake --build "$work/$name-cmake" -j"$jobs" >/dev/null
+    echo "== $name: examples through pkg-config"
+    PKG_CONFIG_PATH="$(pc_dir "$work/$name")"
+    mkdir -p "$work/$name-pc"
     for example in "${examples[@]}"; do
         # shellcheck disable=SC2046
-        "$compiler" -std=c++17 -Wall -Wextra -Werror -static "$work/src/$example.cpp" -o "$work/$example.exe" \
-            $(pkg-config --cflags --libs tovi-display)
+        "$compiler" -std=c++17 -Wall -Wextra -Werror -static "$work/src/$example.cpp" \
+            -o "$work/$name-pc/$example.exe" $(pkg-config --cflags --libs tovi-display)
     done
     if command -v wine >/dev/null && [[ "$compiler" == *x86_64* ]]; then
-        echo "== windows: the pkg-config build of the float animation under Wine"
+        echo "== $name: the pkg-config build of the float animation under Wine"
         export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
         wine_used=1
         wineboot -i >/dev/null 2>&1
         status=0
-        timeout 120 wine "$work/FloatAnimation.exe" --frames 10 >/dev/null 2>&1 || status=$?
+        timeout 120 wine "$work/$name-pc/FloatAnimation.exe" --frames 10 >/dev/null 2>&1 || status=$?
         if [[ $status -ne 0 ]]; then
             echo "check-package: FloatAnimation.exe under Wine ended with $status, not 0" >&2
             exit 1
         fi
     fi
-fi
+done
 echo "check-package: passed"
