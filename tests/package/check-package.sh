@@ -2,9 +2,10 @@
 # Proves that the display library works as an installed package: installs it
 # from a build into a fresh prefix, builds the examples as a separate project
 # against that prefix alone, once through find_package(ToviDisplay) and once
-# through pkg-config. On Xvfb (under openbox where it is installed) the float
-# animation runs a few frames, and the listener example hears a key and is
-# closed with Escape; both must end with 0. With Windows build directories it
+# through pkg-config, and a program that uses Xlib's Display beside ours. On
+# Xvfb (under openbox where it is installed) that program and the float
+# animation run, and the listener example hears a key and is closed with
+# Escape; each must end with 0. With Windows build directories it
 # does the same builds with mingw-w64 and, for 64-bit Windows where Wine is
 # installed, runs the float animation under Wine on the same screen.
 set -euo pipefail
@@ -80,6 +81,25 @@ for example in "${examples[@]}"; do
         $(pkg-config --cflags --libs tovi-display)
 done
 
+echo "== linux: the library's Display beside Xlib's in one program"
+cat > "$work/with-xlib.cpp" <<'PROGRAM'
+#include <X11/Xlib.h>
+#include <tovi/Display.h>
+
+int main()
+{
+    Display* server = XOpenDisplay(nullptr); // Xlib's Display
+    tovi::Display display("with Xlib", 64, 48, tovi::OutputWindowed, tovi::ModeInteger);
+    const bool open = display.isOpen();
+    if (server) {
+        XCloseDisplay(server);
+    }
+    return open ? 0 : 1;
+}
+PROGRAM
+# shellcheck disable=SC2046
+g++ -std=c++17 -Wall -Wextra -Werror "$work/with-xlib.cpp" -o "$work/with-xlib" $(pkg-config --cflags --libs tovi-display x11)
+
 echo "== linux: the pkg-config builds on Xvfb"
 # Xvfb picks a free display itself and names it once it accepts clients.
 exec 3> >(cat > "$work/display-number")
@@ -102,12 +122,15 @@ if command -v openbox >/dev/null && command -v xprop >/dev/null; then
         sleep 0.1
     done
 fi
-status=0
-timeout 60 "$work/linux-pc/FloatAnimation" --frames 10 >/dev/null 2>&1 || status=$?
-if [[ $status -ne 0 ]]; then
-    echo "check-package: FloatAnimation on Xvfb ended with $status, not 0" >&2
-    exit 1
-fi
+for program in "$work/linux-pc/FloatAnimation --frames 10" "$work/with-xlib"; do
+    status=0
+    # shellcheck disable=SC2086  # the program and its arguments
+    timeout 60 $program >/dev/null 2>&1 || status=$?
+    if [[ $status -ne 0 ]]; then
+        echo "check-package: '$program' on Xvfb ended with $status, not 0" >&2
+        exit 1
+    fi
+done
 
 # The listener hears a key, and Escape closes the display: the program runs
 # until closed, so only the key ends it before the timeout.
