@@ -1,5 +1,7 @@
 #include "display/DisplayBase.h"
 
+#include <cstring>
+
 namespace tovi {
 
 DisplayBase::DisplayBase() : listener_(nullptr), wrapper_(nullptr)
@@ -32,17 +34,22 @@ bool DisplayBase::isOpen()
 
 bool DisplayBase::open(const char* title, int width, int height, OutputMode output, PixelMode mode)
 {
-    // A derived display tears down its window and device before anything is stored.
-    close();
-
+    // The text is taken before closing: it may be our own title (reopening
+    // with title()), which close clears.
+    char kept[maxTitleLength + 1];
     int length = 0;
     if (title) {
         while (length < maxTitleLength && title[length] != '\0') {
-            title_[length] = title[length];
+            kept[length] = title[length];
             ++length;
         }
     }
-    title_[length] = '\0';
+    kept[length] = '\0';
+
+    // A derived display tears down its window and device before anything is stored.
+    close();
+
+    std::memcpy(title_, kept, static_cast<std::size_t>(length) + 1);
 
     width_ = width;
     height_ = height;

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int width = 320, height = 240;
-const char* const title = "tovi input listener";
 
 // Events arrive inside update(); the listener only records them, because it
 // must not open, close or update the display from inside an event.
@@ -81,7 +80,7 @@ int main(int argc, char** argv)
     }
 
     InputState input;
-    tovi::Display display(title, width, height, tovi::OutputWindowed, tovi::ModeFloat);
+    tovi::Display display("tovi input listener", width, height, tovi::OutputWindowed, tovi::ModeFloat);
     display.setListener(&input);
     if (!display.isOpen()) {
         std::fprintf(stderr, "example_input_listener: the display cannot be opened (no desktop?)\n");
@@ -93,11 +92,11 @@ int main(int argc, char** argv)
         draw(frame, input);
         display.update(frame.data());
         if (input.switchWanted) {
-            // Reopening keeps the listener; the title is our own text, since
-            // the one display.title() returns is cleared by the reopen.
+            // Reopening with the other output keeps the listener.
             input.switchWanted = false;
-            const bool full = display.output() == tovi::OutputFullscreen;
-            display.open(title, width, height, full ? tovi::OutputWindowed : tovi::OutputFullscreen, tovi::ModeFloat);
+            const tovi::OutputMode other =
+                display.output() == tovi::OutputFullscreen ? tovi::OutputWindowed : tovi::OutputFullscreen;
+            display.open(display.title(), width, height, other, tovi::ModeFloat);
         }
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

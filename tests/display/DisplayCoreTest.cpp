@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DisplayBaseTitle,
                          testing::Values(TitleCase{0, 0}, TitleCase{1, 1}, TitleCase{254, 254},
                                          TitleCase{255, 255}, TitleCase{256, 255}, TitleCase{300, 255}));
 
+TEST(DisplayBase, ReopeningWithItsOwnTitleKeepsTheTitle)
+{
+    tovi::DisplayBase display;
+    display.open("first", 1, 1, tovi::OutputWindowed, tovi::ModeInteger);
+    EXPECT_TRUE(display.open(display.title(), 2, 2, tovi::OutputFullscreen, tovi::ModeFloat));
+    EXPECT_STREQ(display.title(), "first");
+    EXPECT_EQ(display.width(), 2);
+}
+
 TEST(DisplayBase, NullTitleReadsAsEmptyText)
 {
     tovi::DisplayBase display;

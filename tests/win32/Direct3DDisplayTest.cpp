@@ -334,6 +334,17 @@ TEST_F(Direct3DDisplayTest, OpenOnAnOpenDisplayReplacesWindowAndDeviceAndReports
     EXPECT_EQ(display.output(), tovi::OutputFullscreen);
 }
 
+TEST_F(Direct3DDisplayTest, ReopeningWithItsOwnTitleNamesTheNewWindowAlike)
+{
+    tovi::Direct3DDisplay display;
+    ASSERT_TRUE(openWindowed(display));
+    ASSERT_TRUE(display.open(display.title(), frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
+    const desktop::Window* window = desktop::Desktop::instance().findWindow(theWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->title, "tovi");
+    EXPECT_STREQ(display.title(), "tovi");
+}
+
 // Every way open can fail ends closed with nothing of the platform left: no
 // window, no device, and the blank cursor the window made destroyed again.
 TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
