@@ -1,11 +1,12 @@
 #include "tools/capture/FrameFiles.h"
 
 #include "display/PixelConverter.h"
+#include "tools/capture/TemporaryName.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A name in the same folder, so that the final rename cannot cross devices.
-fs::path temporaryName(const fs::path& file)
-{
-    return file.parent_path() / ("." + file.filename().string() + ".tmp" + std::to_string(::getpid()));
-}
 
 // Runs write on a temporary file and renames it to file when write succeeded.
 bool writeAtomically(const fs::path& file, const std::function<bool(const fs::path&, std::string&)>& write,
@@ -44,24 +39,16 @@ bool writeAtomically(const fs::path& file, const std::function<bool(const fs::pa
     return true;
 }
 
-bool writeBytes(const fs::path& file, const std::vector<unsigned char>& bytes, std::string& error)
+bool writeBytes(const fs::path& file, const void* bytes, std::size_t size, std::string& error)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
     out.close();
     if (!out) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         return false;
     }
     return true;
-}
-
-void appendLittleEndian(std::vector<unsigned char>& bytes, float value)
-{
-    const auto word = std::bit_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        bytes.push_back(static_cast<unsigned char>(word >> shift));
-    }
 }
 
 } // namespace
@@ -93,16 +80,17 @@ bool prepareOutputFolder(const fs::path& folder, std::string& error)
 
 bool writeRawFrame(const fs::path& file, const tovi::FloatPixel* pixels, int count, std::string& error)
 {
-    std::vector<unsigned char> bytes;
-    bytes.reserve(static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel));
-    for (int n = 0; n < count; ++n) {
-        appendLittleEndian(bytes, pixels[n].unused);
-        appendLittleEndian(bytes, pixels[n].blue);
-        appendLittleEndian(bytes, pixels[n].green);
-        appendLittleEndian(bytes, pixels[n].red);
-    }
+    // The file is the buffer as it lies in memory: four little-endian floats a
+    // pixel, so the whole frame goes out in one write.
+    static_assert(std::endian::native == std::endian::little, "raw frames are the buffer's own bytes");
+    static_assert(sizeof(tovi::FloatPixel) == 4 * sizeof(float) && offsetof(tovi::FloatPixel, unused) == 0 &&
+                  offsetof(tovi::FloatPixel, blue) == 4 && offsetof(tovi::FloatPixel, green) == 8 &&
+                  offsetof(tovi::FloatPixel, red) == 12);
     return writeAtomically(
-        file, [&](const fs::path& temporary, std::string& failure) { return writeBytes(temporary, bytes, failure); },
+        file,
+        [&](const fs::path& temporary, std::string& failure) {
+            return writeBytes(temporary, pixels, static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel), failure);
+        },
         error);
 }
 
