@@ -1,7 +1,7 @@
 #include "display/PixelConverter.h"
 #include "intro/Frame.h"
 #include "intro/IntroState.h"
-#include "tests/intro/PictureFixture.h"
+#include "tests/tools/CaptureToolFixture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -18,67 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs intro_capture in its own process, in a fresh scratch folder.
-class CaptureToolTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        scratch = fs::temp_directory_path() /
-                  ("intro_capture_test_" + std::to_string(::getpid()) + "_" + test->name());
-        fs::remove_all(scratch);
-        fs::create_directories(scratch);
-        // The tool starts from the program's start; so does this process's own run.
-        resetPicture();
-    }
-    void TearDown() override { fs::remove_all(scratch); }
-
-    // shellPrefix runs in the same shell just before the tool, to limit it.
-    RunResult run(const std::string& arguments, const std::string& shellPrefix = "")
-    {
-        const fs::path out = scratch / "stdout.txt";
-        const fs::path err = scratch / "stderr.txt";
-        const std::string command = shellPrefix + "'" + TOVI_CAPTURE_TOOL + "' " + arguments + " >'" + out.string() +
-                                    "' 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readFile(out);
-        result.err = readFile(err);
-        fs::remove(out);
-        fs::remove(err);
-        return result;
-    }
-
-    static std::set<std::string> filesIn(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        if (fs::exists(folder)) {
-            for (const auto& entry : fs::directory_iterator(folder)) {
-                names.insert(entry.path().filename().string());
-            }
-        }
-        return names;
-    }
-
-    fs::path scratch;
-};
 
 TEST_F(CaptureToolTest, HelpExitsZero)
 {
@@ -103,6 +43,18 @@ TEST_F(CaptureToolTest, BadArgumentsGiveOneLineAndStatus2)
         "--frames 1 --out '" + out + "' --bogus",
         // a folder that cannot be made: its parent is a file
         "--frames 1 --out '" + (scratch / "plain" / "file" / "sub").string() + "'",
+        "--video '" + out + "/a.avi'",
+        "--video '" + out + "/a.mkv' --frames 1,5",
+        "--video '" + out + "/a.mkv' --frames 1-3,5-9",
+        "--video '" + out + "/a.mkv' --png",
+        "--video '" + out + "/a.mkv' --raw",
+        "--video '" + out + "/a.mkv' --out '" + out + "'",
+        "--video '" + out + "/a.mkv' --scale 0",
+        "--video '" + out + "/a.mkv' --scale 9",
+        "--video '" + out + "/a.mp4' --lossless",
+        "--frames 1 --out '" + out + "' --lossless",
+        "--video '" + out + "/a.mkv' --module '" + (scratch / "no-such.mod").string() + "'",
+        "--video '" + (scratch / "plain" / "file" / "a.mkv").string() + "' --frames 1",
     };
     for (const std::string& arguments : cases) {
         const RunResult result = run(arguments);

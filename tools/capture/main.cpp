@@ -1,13 +1,22 @@
 // intro_capture: runs the intro's frame steps headless, exactly as the frame
-// loop runs them but without window, sound or sleep, and writes chosen frames.
+// loop runs them but without window, sound or sleep, and writes chosen frames
+// as pictures, or a stretch of them as a video with the music.
 #include "intro/Frame.h"
 #include "intro/IntroState.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameFiles.h"
+#include "tools/capture/Progress.h"
+#include "tools/capture/VideoCapture.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -18,6 +27,56 @@ int fail(const std::string& message, int status)
 {
     std::cerr << "intro_capture: " << message << "\n";
     return status;
+}
+
+// The module the programs play: in the working folder, as they open it, or
+// else beside this program, where the build writes it.
+fs::path defaultModule()
+{
+    const fs::path name = "rezov_ud_ari.mod";
+    std::error_code ignored;
+    if (fs::exists(name, ignored)) {
+        return name;
+    }
+    const fs::path program = fs::read_symlink("/proc/self/exe", ignored);
+    return program.empty() ? name : program.parent_path() / name;
+}
+
+int captureFrames(const CaptureOptions& options)
+{
+    std::string error;
+    if (!prepareOutputFolder(options.outDir, error)) {
+        return fail(error, badArguments);
+    }
+    Progress progress(std::cerr, ::isatty(STDERR_FILENO) != 0, options.frames.back(), steadySeconds);
+    auto wanted = options.frames.begin();
+    while (wanted != options.frames.end()) {
+        advanceFrame();
+        progress.update(frameCount);
+        if (frameCount != *wanted) {
+            continue;
+        }
+        const std::string stem = "frame_" + std::to_string(frameCount);
+        if (options.png) {
+            const auto file = options.outDir / (stem + ".png");
+            if (!writePngFrame(file, frameBuffer, introWidth, introHeight, error)) {
+                progress.abandon();
+                return fail(error, writeFailed);
+            }
+            std::cout << "frame " << frameCount << " png " << file.string() << std::endl;
+        }
+        if (options.raw) {
+            const auto file = options.outDir / (stem + ".f32");
+            if (!writeRawFrame(file, frameBuffer, introPixelCount, error)) {
+                progress.abandon();
+                return fail(error, writeFailed);
+            }
+            std::cout << "frame " << frameCount << " raw " << file.string() << std::endl;
+        }
+        ++wanted;
+    }
+    progress.finish();
+    return 0;
 }
 
 } // namespace
@@ -34,32 +93,13 @@ int main(int argc, char** argv)
         std::cout << captureUsage();
         return 0;
     }
-    if (!prepareOutputFolder(options.outDir, error)) {
-        return fail(error, badArguments);
+    if (options.video.empty()) {
+        return captureFrames(options);
     }
-
-    auto wanted = options.frames.begin();
-    while (wanted != options.frames.end()) {
-        advanceFrame();
-        if (frameCount != *wanted) {
-            continue;
-        }
-        const std::string stem = "frame_" + std::to_string(frameCount);
-        if (options.png) {
-            const auto file = options.outDir / (stem + ".png");
-            if (!writePngFrame(file, frameBuffer, introWidth, introHeight, error)) {
-                return fail(error, writeFailed);
-            }
-            std::cout << "frame " << frameCount << " png " << file.string() << std::endl;
-        }
-        if (options.raw) {
-            const auto file = options.outDir / (stem + ".f32");
-            if (!writeRawFrame(file, frameBuffer, introPixelCount, error)) {
-                return fail(error, writeFailed);
-            }
-            std::cout << "frame " << frameCount << " raw " << file.string() << std::endl;
-        }
-        ++wanted;
+    const VideoResult result = captureVideo(options, defaultModule(), std::cerr, ::isatty(STDERR_FILENO) != 0);
+    if (result.status != 0) {
+        return fail(result.error, result.status);
     }
+    std::cout << "video " << result.frames << " frames " << options.video.string() << std::endl;
     return 0;
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tests/intro/PictureFixture.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs intro_capture in its own process, in a fresh scratch folder.
+class CaptureToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        scratch = fs::temp_directory_path() /
+                  ("intro_capture_test_" + std::to_string(::getpid()) + "_" + test->name());
+        fs::remove_all(scratch);
+        fs::create_directories(scratch);
+        // The tool starts from the program's start; so does this process's own run.
+        resetPicture();
+    }
+    void TearDown() override { fs::remove_all(scratch); }
+
+    // shellPrefix runs in the same shell just before the tool, to limit it.
+    RunResult run(const std::string& arguments, const std::string& shellPrefix = "")
+    {
+        const fs::path out = scratch / "stdout.txt";
+        const fs::path err = scratch / "stderr.txt";
+        const std::string command = shellPrefix + "'" + TOVI_CAPTURE_TOOL + "' " + arguments + " >'" + out.string() +
+                                    "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile(out);
+        result.err = readFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    static std::set<std::string> filesIn(const fs::path& folder)
+    {
+        std::set<std::string> names;
+        if (fs::exists(folder)) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                names.insert(entry.path().filename().string());
+            }
+        }
+        return names;
+    }
+
+    fs::path scratch;
+};

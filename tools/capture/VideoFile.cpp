@@ -1,0 +1,130 @@
+#include "tools/capture/VideoFile.h"
+
+#include "tools/capture/TemporaryName.h"
+
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<VideoFile> VideoFile::create(const fs::path& file, const VideoFormat& format, std::string& error)
+{
+    AVFormatContext* context = nullptr;
+    // The container is named, not guessed from the temporary file's name.
+    const int made = avformat_alloc_output_context2(&context, nullptr, format.muxer.c_str(), nullptr);
+    if (made < 0 || context == nullptr) {
+        error = "this FFmpeg cannot write " + format.muxer + " files: " + ffmpeg::errorText(made);
+        return nullptr;
+    }
+    std::unique_ptr<VideoFile> video(new VideoFile(file, context, format.muxerSettings));
+    // Writers that go over the file a second time (moving the mp4 index to
+    // the front) reopen it by this name.
+    context->url = av_strdup(video->temporary.c_str());
+    if (context->url == nullptr) {
+        error = "out of memory for a file name";
+        return nullptr;
+    }
+    const int opened = avio_open(&context->pb, video->temporary.c_str(), AVIO_FLAG_WRITE);
+    if (opened < 0) {
+        error = "cannot create " + video->temporary.string() + ": " + ffmpeg::errorText(opened);
+        return nullptr;
+    }
+    return video;
+}
+
+VideoFile::VideoFile(fs::path file, AVFormatContext* context, ffmpeg::Settings muxerSettings)
+    : file(std::move(file)), temporary(temporaryName(this->file)), context(context),
+      muxerSettings(std::move(muxerSettings))
+{
+}
+
+VideoFile::~VideoFile()
+{
+    close();
+    if (!finished) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+}
+
+void VideoFile::close()
+{
+    if (context == nullptr) {
+        return;
+    }
+    avio_closep(&context->pb);
+    avformat_free_context(context);
+    context = nullptr;
+}
+
+bool VideoFile::wantsGlobalHeader() const { return (context->oformat->flags & AVFMT_GLOBALHEADER) != 0; }
+
+AVStream* VideoFile::addStream(const AVCodecContext& encoder, std::string& error)
+{
+    AVStream* stream = avformat_new_stream(context, nullptr);
+    if (stream == nullptr) {
+        error = "out of memory for a stream";
+        return nullptr;
+    }
+    const int copied = avcodec_parameters_from_context(stream->codecpar, &encoder);
+    if (copied < 0) {
+        error = "cannot describe the stream: " + ffmpeg::errorText(copied);
+        return nullptr;
+    }
+    stream->time_base = encoder.time_base;
+    if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) {
+        stream->avg_frame_rate = encoder.framerate;
+    }
+    return stream;
+}
+
+bool VideoFile::start(std::string& error)
+{
+    ffmpeg::Options options(muxerSettings);
+    const int written = avformat_write_header(context, options.get());
+    if (written < 0) {
+        error = "cannot write the header of " + temporary.string() + ": " + ffmpeg::errorText(written);
+        return false;
+    }
+    if (const std::string left = options.firstLeft(); !left.empty()) {
+        error = "the " + std::string(context->oformat->name) + " writer does not take " + left;
+        return false;
+    }
+    return true;
+}
+
+bool VideoFile::write(AVPacket& packet, const AVCodecContext& encoder, const AVStream& stream, std::string& error)
+{
+    av_packet_rescale_ts(&packet, encoder.time_base, stream.time_base);
+    packet.stream_index = stream.index;
+    const int written = av_interleaved_write_frame(context, &packet);
+    if (written < 0) {
+        error = "cannot write " + temporary.string() + ": " + ffmpeg::errorText(written);
+        return false;
+    }
+    return true;
+}
+
+bool VideoFile::finish(std::string& error)
+{
+    const int ended = av_write_trailer(context);
+    if (ended < 0) {
+        error = "cannot finish " + temporary.string() + ": " + ffmpeg::errorText(ended);
+        return false;
+    }
+    // Errors of buffered writes show only when the buffer is flushed.
+    avio_flush(context->pb);
+    const int late = context->pb->error;
+    const int closed = avio_closep(&context->pb);
+    if (late < 0 || closed < 0) {
+        error = "cannot write " + temporary.string() + ": " + ffmpeg::errorText(late < 0 ? late : closed);
+        return false;
+    }
+    std::error_code failure;
+    fs::rename(temporary, file, failure);
+    if (failure) {
+        error = "cannot rename into " + file.string() + ": " + failure.message();
+        return false;
+    }
+    finished = true;
+    return true;
+}

@@ -1,0 +1,84 @@
+#include "tools/capture/VideoFormat.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Video sites encode what they receive once more, so the file is made well
+// above what they keep: about visually lossless at the site's recommended
+// audio rates, keyframes every two seconds.
+const VideoFormat::Settings bt709{
+    {"colorspace", "bt709"}, {"color_primaries", "bt709"}, {"color_trc", "bt709"}, {"color_range", "tv"}};
+
+VideoFormat::Settings with(VideoFormat::Settings settings, const VideoFormat::Settings& more)
+{
+    settings.insert(settings.end(), more.begin(), more.end());
+    return settings;
+}
+
+VideoFormat h264Aac(const std::string& muxer)
+{
+    return {muxer,
+            "libx264",
+            "yuv420p",
+            with({{"preset", "medium"}, {"crf", "18"}, {"profile", "high"}, {"g", "100"}, {"bf", "2"}}, bt709),
+            "aac",
+            "fltp",
+            {{"b", "384000"}},
+            muxer == "mp4" ? VideoFormat::Settings{{"movflags", "+faststart"}} : VideoFormat::Settings{}};
+}
+
+VideoFormat vp9Opus()
+{
+    // Constant quality (no target bit rate); speed 4 with row threads keeps
+    // the encoder at several times real time.
+    return {"webm",
+            "libvpx-vp9",
+            "yuv420p",
+            with({{"crf", "20"}, {"b", "0"}, {"deadline", "good"}, {"cpu-used", "4"}, {"row-mt", "1"}, {"g", "100"}},
+                 bt709),
+            "libopus",
+            "flt",
+            {{"b", "256000"}},
+            {}};
+}
+
+VideoFormat ffv1Flac()
+{
+    // Every frame a keyframe, with checksums, so that a damaged file loses
+    // frames, not the rest of the video; sound in 24 bits.
+    return {"matroska",
+            "ffv1",
+            "bgr0",
+            {{"level", "3"}, {"g", "1"}, {"slices", "4"}, {"slicecrc", "1"}, {"coder", "range_def"}, {"context", "1"}},
+            "flac",
+            "s32",
+            {{"bits_per_raw_sample", "24"}},
+            {}};
+}
+
+} // namespace
+
+std::optional<VideoFormat> videoFormatFor(const std::filesystem::path& file, bool lossless, std::string& error)
+{
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".mkv" && extension != ".mp4" && extension != ".webm") {
+        error = "cannot tell the video's container from \"" + file.filename().string() +
+                "\": name it .mkv, .mp4 or .webm";
+        return std::nullopt;
+    }
+    if (lossless) {
+        if (extension != ".mkv") {
+            error = "a lossless video is written as .mkv, not " + extension;
+            return std::nullopt;
+        }
+        return ffv1Flac();
+    }
+    if (extension == ".webm") {
+        return vp9Opus();
+    }
+    return h264Aac(extension == ".mp4" ? "mp4" : "matroska");
+}
