@@ -1,5 +1,8 @@
 #include "tools/capture/PictureEncoder.h"
 
+#include <algorithm>
+#include <thread>
+
 std::unique_ptr<PictureEncoder> PictureEncoder::open(VideoFile& file, const VideoFormat& format, int width,
                                                      int height, int framesPerSecond, std::string& error)
 {
@@ -19,7 +22,9 @@ std::unique_ptr<PictureEncoder> PictureEncoder::open(VideoFile& file, const Vide
     context.time_base = AVRational{1, framesPerSecond};
     context.framerate = AVRational{framesPerSecond, 1};
     context.sample_aspect_ratio = AVRational{1, 1};
-    context.thread_count = 0; // as many as the machine has
+    // One thread a core; left at 0 ("as many as there are") some encoders
+    // take one.
+    context.thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
     if (!video->encoder.open(file, format.videoSettings, error)) {
         return nullptr;
     }

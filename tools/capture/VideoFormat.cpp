@@ -22,7 +22,7 @@ VideoFormat h264Aac(const std::string& muxer)
     return {muxer,
             "libx264",
             "yuv420p",
-            with({{"preset", "medium"}, {"crf", "18"}, {"profile", "high"}, {"g", "100"}, {"bf", "2"}}, bt709),
+            with({{"preset", "medium"}, {"crf", "16"}, {"profile", "high"}, {"g", "100"}, {"bf", "2"}}, bt709),
             "aac",
             "fltp",
             {{"b", "384000"}},
@@ -31,12 +31,13 @@ VideoFormat h264Aac(const std::string& muxer)
 
 VideoFormat vp9Opus()
 {
-    // Constant quality (no target bit rate); speed 4 with row threads keeps
-    // the encoder at several times real time.
+    // Constant quality (no target bit rate). The encoder's slower "good"
+    // modes take about real time for this picture full of specks; its
+    // real-time mode at speed 5 runs several times faster at a similar size.
     return {"webm",
             "libvpx-vp9",
             "yuv420p",
-            with({{"crf", "20"}, {"b", "0"}, {"deadline", "good"}, {"cpu-used", "4"}, {"row-mt", "1"}, {"g", "100"}},
+            with({{"crf", "20"}, {"b", "0"}, {"deadline", "realtime"}, {"cpu-used", "5"}, {"row-mt", "1"}, {"g", "100"}},
                  bt709),
             "libopus",
             "flt",
