@@ -65,6 +65,28 @@ TEST(CaptureOptionsTest, ReadsFramesFolderAndFormats)
     EXPECT_TRUE(options.help);
 }
 
+TEST(CaptureOptionsTest, ReadsVideoOptions)
+{
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parseCaptureOptions({"--video", "intro.webm"}, options, error)) << error;
+    EXPECT_EQ(options.video, "intro.webm");
+    EXPECT_TRUE(options.frames.empty()) << "one pass of the module";
+    EXPECT_EQ(options.scale, 1);
+    EXPECT_FALSE(options.lossless || options.png || options.raw);
+    EXPECT_TRUE(options.module.empty());
+
+    ASSERT_TRUE(parseCaptureOptions({"--video=v/Intro.MKV", "--lossless", "--scale=8", "--frames", "3-6", "--module",
+                                     "song.xm"},
+                                    options, error))
+        << error;
+    EXPECT_EQ(options.video, "v/Intro.MKV");
+    EXPECT_TRUE(options.lossless);
+    EXPECT_EQ(options.scale, 8);
+    EXPECT_EQ(options.frames, (std::vector<int>{3, 4, 5, 6}));
+    EXPECT_EQ(options.module, "song.xm");
+}
+
 TEST(CaptureOptionsTest, RefusesBadArguments)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -77,6 +99,14 @@ TEST(CaptureOptionsTest, RefusesBadArguments)
         {"--frames", "1", "--frames", "2", "--out", "/tmp/d"},
         {"--frames", "1", "--out", "/tmp/d", "--jpeg"},
         {"--frames", "1", "--out", "/tmp/d", "extra"},
+        {"--video", ""},
+        {"--video", "a"},
+        {"--video", "a.mkv", "--frames", "4-2"},
+        {"--video", "a.mkv", "--scale", "2.5"},
+        {"--video", "a.mkv", "--scale", "08"},
+        {"--video", "a.mkv", "--module", ""},
+        {"--video", "a.webm", "--lossless"},
+        {"--frames", "1", "--out", "/tmp/d", "--scale", "2"},
     };
     for (const auto& arguments : cases) {
         CaptureOptions options;
