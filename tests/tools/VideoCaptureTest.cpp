@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -175,6 +176,24 @@ TEST_F(VideoCaptureTest, AFailedWriteLeavesNothing)
         EXPECT_EQ(filesIn(scratch), std::set<std::string>{"taken.mkv"});
         EXPECT_EQ(filesIn(scratch / "taken.mkv"), std::set<std::string>{"inside"});
     }
+}
+
+// Stopped while it runs, a capture removes its temporary file and ends with
+// the status of the signal that stopped it.
+TEST_F(VideoCaptureTest, AnInterruptedCaptureLeavesNothing)
+{
+    // The whole lossless pass takes far longer than the wait for its
+    // temporary file to appear.
+    const std::string command = "cd '" + scratch.string() + "' && '" + TOVI_CAPTURE_TOOL +
+                                "' --video v.mkv --lossless >out.txt 2>err.txt & pid=$!; "
+                                "for i in $(seq 200); do ls -A '" + scratch.string() +
+                                "' | grep -q '^[.]v[.]mkv[.]tmp' && break; sleep 0.05; done; "
+                                "kill -TERM $pid; wait $pid";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
+    EXPECT_EQ(readFile(scratch / "err.txt"), "intro_capture: interrupted; v.mkv not written\n");
+    EXPECT_EQ(filesIn(scratch), (std::set<std::string>{"out.txt", "err.txt"}));
 }
 
 } // namespace

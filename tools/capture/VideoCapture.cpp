@@ -32,7 +32,7 @@ int framesOfOnePass(double seconds)
 } // namespace
 
 VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::path& defaultModule,
-                         std::ostream& progressOut, bool terminal)
+                         std::ostream& progressOut, bool terminal, const Interruption& interruption)
 {
     // The libraries' own messages would break up the progress line and the
     // one-line errors; every failure is reported here instead.
@@ -74,6 +74,10 @@ VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::p
     Progress progress(progressOut, terminal, last, steadySeconds);
     std::array<float, 2 * samplesPerVideoFrame> music{};
     for (int frame = 1; frame <= last; ++frame) {
+        if (interruption.requested()) {
+            progress.abandon();
+            return failure(interruption.exitStatus(), "interrupted; " + options.video.string() + " not written");
+        }
         advanceFrame();
         // The music plays from frame 1 on, also through frames left out.
         song->render(music.data(), samplesPerVideoFrame);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/capture/CaptureOptions.h"
+#include "tools/capture/Interruption.h"
 
 #include <filesystem>
 #include <ostream>
@@ -15,12 +16,14 @@ constexpr int samplesPerVideoFrame = videoSampleRate / videoFramesPerSecond;
 static_assert(samplesPerVideoFrame * videoFramesPerSecond == videoSampleRate);
 
 struct VideoResult {
-    int status = 0; // 0, or the exit status: 2 for what the user gave, 1 for a failed write
+    int status = 0; // 0, or the exit status: 2 for what the user gave, 1 for a failed write,
+                    // 128 + signal when interrupted
     int frames = 0; // written
     std::string error;
 };
 
 // Runs the frames from the first and writes options.video, showing progress
-// on progressOut. defaultModule is played when options name no module.
+// on progressOut. defaultModule is played when options name no module. An
+// interruption stops it between frames with nothing written.
 VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::path& defaultModule,
-                         std::ostream& progressOut, bool terminal);
+                         std::ostream& progressOut, bool terminal, const Interruption& interruption);

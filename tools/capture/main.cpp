@@ -5,6 +5,7 @@
 #include "intro/IntroState.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameFiles.h"
+#include "tools/capture/Interruption.h"
 #include "tools/capture/Progress.h"
 #include "tools/capture/VideoCapture.h"
 
@@ -42,7 +43,7 @@ fs::path defaultModule()
     return program.empty() ? name : program.parent_path() / name;
 }
 
-int captureFrames(const CaptureOptions& options)
+int captureFrames(const CaptureOptions& options, const Interruption& interruption)
 {
     std::string error;
     if (!prepareOutputFolder(options.outDir, error)) {
@@ -51,6 +52,10 @@ int captureFrames(const CaptureOptions& options)
     Progress progress(std::cerr, ::isatty(STDERR_FILENO) != 0, options.frames.back(), steadySeconds);
     auto wanted = options.frames.begin();
     while (wanted != options.frames.end()) {
+        if (interruption.requested()) {
+            progress.abandon();
+            return fail("interrupted after frame " + std::to_string(frameCount), interruption.exitStatus());
+        }
         advanceFrame();
         progress.update(frameCount);
         if (frameCount != *wanted) {
@@ -93,10 +98,12 @@ int main(int argc, char** argv)
         std::cout << captureUsage();
         return 0;
     }
+    const Interruption interruption;
     if (options.video.empty()) {
-        return captureFrames(options);
+        return captureFrames(options, interruption);
     }
-    const VideoResult result = captureVideo(options, defaultModule(), std::cerr, ::isatty(STDERR_FILENO) != 0);
+    const VideoResult result =
+        captureVideo(options, defaultModule(), std::cerr, ::isatty(STDERR_FILENO) != 0, interruption);
     if (result.status != 0) {
         return fail(result.error, result.status);
     }
