@@ -61,9 +61,13 @@ double sampleAt(const AVFrame& frame, int channel, int index)
     }
 }
 
-void keep(const AVFrame& frame, DecodedVideo& video)
+void keep(const AVFrame& frame, AVRational timeBase, DecodedVideo& video)
 {
+    const double seconds = frame.pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(frame.pts) * av_q2d(timeBase);
     if (frame.width > 0) {
+        if (video.frames == 0) {
+            video.firstPictureSeconds = seconds;
+        }
         ++video.frames;
         if (frame.format == AV_PIX_FMT_BGR0) {
             std::vector<std::uint8_t> picture(static_cast<std::size_t>(frame.width) * frame.height * 4);
@@ -75,6 +79,9 @@ void keep(const AVFrame& frame, DecodedVideo& video)
             video.pictures.push_back(std::move(picture));
         }
         return;
+    }
+    if (video.samples.empty()) {
+        video.firstSoundSeconds = seconds;
     }
     for (int index = 0; index < frame.nb_samples; ++index) {
         for (int channel = 0; channel < frame.ch_layout.nb_channels; ++channel) {
@@ -97,7 +104,7 @@ bool decode(AVCodecContext& decoder, const AVPacket* packet, AVFrame& frame, Dec
         if (got < 0) {
             return false;
         }
-        keep(frame, video);
+        keep(frame, decoder.pkt_timebase, video);
         av_frame_unref(&frame);
     }
 }

@@ -17,6 +17,7 @@ struct DecodedVideo {
     int frameRateNum = 0;
     int frameRateDen = 0;
     int frames = 0;
+    double firstPictureSeconds = 0.0; // when the first picture shows
     // The decoded pictures as packed rows of 4 bytes a pixel, kept only when
     // they are bgr0.
     std::vector<std::vector<std::uint8_t>> pictures;
@@ -27,6 +28,7 @@ struct DecodedVideo {
     // Interleaved samples on the scale of floats (integers divided by their
     // full scale).
     std::vector<double> samples;
+    double firstSoundSeconds = 0.0; // when the first sample kept plays
 };
 
 // Decodes every packet of file. On failure returns false and sets error.

@@ -121,9 +121,36 @@ struct DefaultCase {
     const char* audioCodec;
 };
 
+// Where the module player's first sample plays in the decoded sound, in
+// seconds on the file's clock: found as the shift that best matches the
+// player's own render.
+double whenTheSongStarts(const DecodedVideo& video)
+{
+    auto player = sound::ModulePlayer::fromFile(TOVI_MUSIC_MODULE_PATH, 48000);
+    std::vector<float> song(2 * 24000);
+    player->render(song.data(), 24000);
+    int bestShift = 0;
+    double bestMatch = -1.0;
+    for (int shift = -3000; shift <= 3000; ++shift) {
+        double match = 0.0;
+        for (int n = 5000; n < 20000; ++n) {
+            const long at = 2L * (n + shift);
+            if (at >= 0 && at < static_cast<long>(video.samples.size())) {
+                match += video.samples[static_cast<std::size_t>(at)] * song[2 * static_cast<std::size_t>(n)];
+            }
+        }
+        if (match > bestMatch) {
+            bestMatch = match;
+            bestShift = shift;
+        }
+    }
+    return video.firstSoundSeconds + bestShift / 48000.0;
+}
+
 // The default videos play in any player: H.264 or VP9 in 4:2:0 with AAC or
-// Opus, every frame there, the sound about as long as the pictures (the
-// encoders pad their first and last blocks).
+// Opus, every frame there, the song starting with the first picture (within
+// the containers' millisecond clock), the sound about as long as the pictures
+// (the encoders pad their first and last blocks).
 TEST_F(VideoCaptureTest, DefaultVideosHoldBothStreams)
 {
     for (const DefaultCase c : {DefaultCase{".mkv", "h264", "aac"}, DefaultCase{".mp4", "h264", "aac"},
@@ -148,6 +175,7 @@ TEST_F(VideoCaptureTest, DefaultVideosHoldBothStreams)
         EXPECT_EQ(video.sampleRate, 48000);
         EXPECT_EQ(video.channels, 2);
         EXPECT_NEAR(static_cast<double>(video.samples.size()) / 2, 25 * 960, 2048);
+        EXPECT_NEAR(whenTheSongStarts(video), video.firstPictureSeconds, 0.0015);
     }
 }
 

@@ -74,6 +74,14 @@ AVStream* VideoFile::addStream(const AVCodecContext& encoder, std::string& error
     if (encoder.codec_type == AVMEDIA_TYPE_VIDEO) {
         stream->avg_frame_rate = encoder.framerate;
     }
+    // The encoder stamps its first packet before zero by the samples the
+    // decoder drops (its delay). Matroska files carry that delay as Opus's
+    // codec delay, and readers take it off the stored timestamps once more;
+    // unshifted, the sound would play that much (6.5 ms) ahead of the
+    // pictures.
+    const std::string container = context->oformat->name;
+    const bool matroska = container == "matroska" || container == "webm";
+    timestampShifts.push_back(matroska && encoder.codec_id == AV_CODEC_ID_OPUS ? encoder.initial_padding : 0);
     return stream;
 }
 
@@ -92,8 +100,15 @@ bool VideoFile::start(std::string& error)
     return true;
 }
 
-bool VideoFile::write(AVPacket& packet, const AVCodecContext& encoder, const AVStream& stream, std::string& error)
+bool VideoFile::write(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream, std::string& error)
 {
+    const std::int64_t shift = timestampShifts[static_cast<std::size_t>(stream.index)];
+    if (packet.pts != AV_NOPTS_VALUE) {
+        packet.pts += shift;
+    }
+    if (packet.dts != AV_NOPTS_VALUE) {
+        packet.dts += shift;
+    }
     av_packet_rescale_ts(&packet, encoder.time_base, stream.time_base);
     packet.stream_index = stream.index;
     const int written = av_interleaved_write_frame(context, &packet);

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The container a video is written into. It is written under a temporary name
 // beside the final one and renamed into place by finish, so that an
@@ -29,7 +31,7 @@ public:
     // Writes the container's header, once every stream is added.
     bool start(std::string& error);
     // One encoded packet, in encoder's time base; the container interleaves.
-    bool write(AVPacket& packet, const AVCodecContext& encoder, const AVStream& stream, std::string& error);
+    bool write(AVPacket& packet, const AVCodecContext& encoder, AVStream& stream, std::string& error);
     // Writes the trailer, closes and renames the file into place.
     bool finish(std::string& error);
 
@@ -43,5 +45,7 @@ private:
     std::filesystem::path temporary;
     AVFormatContext* context;
     ffmpeg::Settings muxerSettings;
+    // Per stream, what is added to its packets' timestamps (encoder time base).
+    std::vector<std::int64_t> timestampShifts;
     bool finished = false;
 };
