@@ -20,10 +20,12 @@ VideoFormat::Settings with(VideoFormat::Settings settings, const VideoFormat::Se
 
 VideoFormat h264Aac(const std::string& muxer)
 {
+    // x264's "fast" takes about a quarter less time than its default
+    // "medium" here, for a file 2 % larger at the same quality.
     return {muxer,
             "libx264",
             "yuv420p",
-            with({{"preset", "medium"}, {"crf", "16"}, {"profile", "high"}, {"g", "100"}, {"bf", "2"}}, bt709),
+            with({{"preset", "fast"}, {"crf", "16"}, {"profile", "high"}, {"g", "100"}, {"bf", "2"}}, bt709),
             "aac",
             "fltp",
             {{"b", "384000"}},
