@@ -7,7 +7,9 @@
 // --benchmark_filter=lossless picks one.
 #include "bench/RatioReporter.h"
 #include "intro/Frame.h"
+#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
+#include "intro/Random.h"
 #include "tools/capture/FrameFiles.h"
 #include "tools/capture/Interruption.h"
 #include "tools/capture/VideoCapture.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -49,9 +52,25 @@ public:
     const fs::path folder;
 };
 
+// Back to the program's start, so that every run draws the intro's first
+// pass, as the tool does.
+void restartIntro()
+{
+    std::memset(frameBuffer, 0, sizeof frameBuffer);
+    std::memset(noiseBuffer, 0, sizeof noiseBuffer);
+    frameDamage = FrameDamage{};
+    introTime = 0.0f;
+    frameCount = 0;
+    lineCount = 0;
+    resetRandom();
+}
+
 void drawFrames(benchmark::State& state)
 {
     for (auto _ : state) {
+        state.PauseTiming();
+        restartIntro();
+        state.ResumeTiming();
         for (int frame = 0; frame < passFrames; ++frame) {
             advanceFrame();
         }
@@ -68,6 +87,7 @@ void captureKind(benchmark::State& state, const Kind& kind)
     const Interruption interruption;
     std::ostringstream progress;
     for (auto _ : state) {
+        restartIntro();
         const VideoResult result = captureVideo(options, TOVI_MUSIC_MODULE_PATH, progress, false, interruption);
         if (result.status != 0 || result.frames != passFrames) {
             state.SkipWithError(result.status != 0 ? result.error.c_str() : "not one pass of the module");
