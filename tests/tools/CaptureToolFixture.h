@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -18,8 +19,25 @@ namespace fs = std::filesystem;
 struct RunResult {
     int status = -1;
     std::string out;
-    std::string err;
+    std::string err; // without the progress lines
+    int progressLines = 0;
 };
+
+// Progress shows once a run has taken a second, which a busy machine can make
+// of any run: it is taken out of what the tests compare.
+inline void separateProgress(RunResult& result)
+{
+    std::istringstream lines(result.err);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("intro_capture: frame ", 0) == 0 && line.find(" fps, ") != std::string::npos) {
+            ++result.progressLines;
+        } else {
+            kept += line + "\n";
+        }
+    }
+    result.err = kept;
+}
 
 inline std::string readFile(const fs::path& file)
 {
@@ -54,6 +72,7 @@ protected:
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
         result.out = readFile(out);
         result.err = readFile(err);
+        separateProgress(result);
         fs::remove(out);
         fs::remove(err);
         return result;

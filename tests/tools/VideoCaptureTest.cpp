@@ -74,7 +74,7 @@ TEST_F(VideoCaptureTest, LosslessVideoHoldsThePngFramesAndThePlayersSound)
             run("--video '" + file.string() + "' --lossless --frames " + range + " --scale " + std::to_string(c.scale));
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, "video " + std::to_string(frames) + " frames " + file.string() + "\n");
-        EXPECT_EQ(result.err, "") << "a short run shows no progress";
+        EXPECT_EQ(result.err, "");
 
         DecodedVideo video;
         std::string error;
@@ -220,7 +220,10 @@ TEST_F(VideoCaptureTest, AnInterruptedCaptureLeavesNothing)
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
-    EXPECT_EQ(readFile(scratch / "err.txt"), "intro_capture: interrupted; v.mkv not written\n");
+    RunResult result;
+    result.err = readFile(scratch / "err.txt");
+    separateProgress(result);
+    EXPECT_EQ(result.err, "intro_capture: interrupted; v.mkv not written\n");
     EXPECT_EQ(filesIn(scratch), (std::set<std::string>{"out.txt", "err.txt"}));
 }
 
