@@ -183,5 +183,6 @@ const char* captureUsage()
            "Long runs show their progress on standard error.\n"
            "Files are written under a temporary name and renamed when complete.\n"
            "Bad arguments or an unwritable place: one line on standard error, status 2.\n"
-           "A failure while writing: one line, status 1, nothing left behind.\n";
+           "A failure while writing: one line, status 1, nothing left behind.\n"
+           "Ctrl+C stops it between frames: status 130, the unfinished file removed.\n";
 }
