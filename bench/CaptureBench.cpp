@@ -134,9 +134,9 @@ int main(int argc, char** argv)
 
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv,
-                       "bench_capture: the video of one pass of the module in each kind of file beside drawing its frames, and one "
-                       "raw frame beside a plain write of its bytes; prints processor seconds per second of video "
-                       "and the ratios.",
+                       "bench_capture: the video of one pass of the module in each kind of file beside drawing "
+                       "its frames, and one raw frame beside a plain write of its bytes; prints processor seconds "
+                       "per second of video and the ratios.",
                        reporter)) {
         return 1;
     }

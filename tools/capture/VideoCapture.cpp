@@ -52,7 +52,8 @@ VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::p
     if (options.frames.empty()) {
         last = framesOfOnePass(song->passSeconds());
         if (last < 1 || last > maxCaptureFrame) {
-            return failure(badInput, "the module " + modulePath.string() + " has no length to fill a video; give --frames A-B");
+            return failure(badInput, "the module " + modulePath.string() +
+                                         " has no length to fill a video; give --frames A-B");
         }
     } else {
         first = options.frames.front();
