@@ -2,6 +2,7 @@
 
 #include "display/PixelConverter.h"
 #include "display/win32/Direct3DChannelOrder.h"
+#include "display/win32/Letterbox.h"
 
 #include <cstring>
 
@@ -33,13 +34,19 @@ Direct3DBlitter::Direct3DBlitter(IDirect3D9* direct3d, HWND hwnd, int width, int
       height(height),
       format(Unknown),
       mode(mode),
-      isWindowed(isWindowed)
+      isWindowed(isWindowed),
+      letterbox(false),
+      black(nullptr)
 {
     initialize();
 }
 
 Direct3DBlitter::~Direct3DBlitter()
 {
+    if (black != nullptr) {
+        DeleteObject(black);
+        black = nullptr;
+    }
     if (surface != nullptr) {
         surface->Release();
         surface = nullptr;
@@ -87,8 +94,8 @@ bool Direct3DBlitter::tryBehaviours()
     return false;
 }
 
-bool Direct3DBlitter::tryFormat(int backBufferWidth, int backBufferHeight, PixelFormat candidate,
-                                bool windowedDevice)
+void Direct3DBlitter::fillBackBufferParameters(int backBufferWidth, int backBufferHeight, PixelFormat candidate,
+                                               bool windowedDevice)
 {
     format = candidate;
 
@@ -107,7 +114,12 @@ bool Direct3DBlitter::tryFormat(int backBufferWidth, int backBufferHeight, Pixel
     presentParameters.Flags = 0;
     presentParameters.FullScreen_RefreshRateInHz = 0;
     presentParameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+}
 
+bool Direct3DBlitter::tryFormat(int backBufferWidth, int backBufferHeight, PixelFormat candidate,
+                                bool windowedDevice)
+{
+    fillBackBufferParameters(backBufferWidth, backBufferHeight, candidate, windowedDevice);
     if (!tryBehaviours()) {
         // Some devices cannot keep two back buffers; one is enough for a copy.
         presentParameters.BackBufferCount = 1;
@@ -116,8 +128,22 @@ bool Direct3DBlitter::tryFormat(int backBufferWidth, int backBufferHeight, Pixel
     return device != nullptr;
 }
 
+bool Direct3DBlitter::tryLetterboxFormat(PixelFormat candidate)
+{
+    // Direct3D 9 takes a destination rectangle in Present only from a copying
+    // swap chain, and a copying chain has exactly one back buffer.
+    fillBackBufferParameters(width, height, candidate, true);
+    presentParameters.BackBufferCount = 1;
+    presentParameters.SwapEffect = D3DSWAPEFFECT_COPY;
+    return tryBehaviours();
+}
+
 void Direct3DBlitter::initialize()
 {
+    // Direct3D fits the window to the mode of a fullscreen device it is asked
+    // for, and may leave it so when it refuses the device.
+    RECT covered{0, 0, 0, 0};
+    GetWindowRect(hwnd, &covered);
     if (mode == ModeFloat) {
         tryFormat(width, height, XBGRFFFF, isWindowed);
     }
@@ -126,6 +152,26 @@ void Direct3DBlitter::initialize()
             break;
         }
         tryFormat(width, height, candidate, isWindowed);
+    }
+    if (device == nullptr && !isWindowed) {
+        // Today's screens rarely offer a mode as small as the display; the
+        // screen-covering window then shows the frames through a windowed
+        // device, in the same format order.
+        SetWindowPos(hwnd, nullptr, covered.left, covered.top, covered.right - covered.left,
+                     covered.bottom - covered.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (mode == ModeFloat) {
+            tryLetterboxFormat(XBGRFFFF);
+        }
+        for (PixelFormat candidate : integerFallBack) {
+            if (device != nullptr) {
+                break;
+            }
+            tryLetterboxFormat(candidate);
+        }
+        if (device != nullptr) {
+            letterbox = true;
+            black = CreateSolidBrush(RGB(0, 0, 0));
+        }
     }
     if (device == nullptr) {
         return;
@@ -208,11 +254,55 @@ bool Direct3DBlitter::flip()
     if (FAILED(copied)) {
         return false;
     }
-    if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {
+    if (!present()) {
         return false;
     }
     ValidateRect(hwnd, nullptr);
     return true;
+}
+
+bool Direct3DBlitter::present()
+{
+    if (!letterbox) {
+        return SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
+    }
+    // The window covers the screen; the picture keeps the display's shape.
+    RECT client{0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    const RECT picture = letterboxRect(client.right - client.left, client.bottom - client.top, width, height);
+    if (picture.right <= picture.left || picture.bottom <= picture.top) {
+        return true; // a minimized window shows nothing; that is no failure
+    }
+    if (FAILED(device->Present(nullptr, &picture, nullptr, nullptr))) {
+        return false;
+    }
+    paintBars(picture);
+    return true;
+}
+
+void Direct3DBlitter::paintBars(const RECT& picture)
+{
+    RECT client{0, 0, 0, 0};
+    GetClientRect(hwnd, &client);
+    // Two bars at most: left and right of the picture, or above and below it.
+    const RECT bars[] = {
+        {client.left, client.top, picture.left, client.bottom},
+        {picture.right, client.top, client.right, client.bottom},
+        {picture.left, client.top, picture.right, picture.top},
+        {picture.left, picture.bottom, picture.right, client.bottom},
+    };
+    HDC dc = GetDC(hwnd);
+    if (dc == nullptr) {
+        return;
+    }
+    HGDIOBJ previous = SelectObject(dc, black);
+    for (const RECT& bar : bars) {
+        if (bar.right > bar.left && bar.bottom > bar.top) {
+            Rectangle(dc, bar.left, bar.top, bar.right, bar.bottom);
+        }
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(hwnd, dc);
 }
 
 } // namespace tovi

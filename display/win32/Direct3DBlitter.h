@@ -19,6 +19,11 @@ namespace tovi {
 // and presented. The back-buffer format is chosen once, at construction, by a
 // fixed fall-back order; the owner makes a new blitter for every change of
 // output and asks valid() whether this one got a device.
+//
+// A fullscreen blitter whose screen has no mode of the display's size gets no
+// fullscreen device in any format. It then makes a windowed device for the
+// screen-covering window instead and letterboxes: each frame fills the largest
+// centred rectangle of the display's aspect ratio, black around it.
 class Direct3DBlitter {
 public:
     // direct3d and hwnd are borrowed; the device and surface are owned.
@@ -38,6 +43,8 @@ public:
 
     PixelFormat pixelFormat() const { return format; }
     bool windowedDevice() const { return isWindowed; }
+    // The fullscreen output shows through a windowed device, letterboxed.
+    bool letterboxed() const { return letterbox; }
 
     static D3DFORMAT toDirect3DFormat(PixelFormat format);
 
@@ -45,6 +52,10 @@ private:
     bool tryFormat(int width, int height, PixelFormat format, bool isWindowed);
     void initialize();
     bool tryBehaviours();
+    bool tryLetterboxFormat(PixelFormat format);
+    void fillBackBufferParameters(int width, int height, PixelFormat format, bool windowedDevice);
+    bool present();
+    void paintBars(const RECT& picture);
 
     IDirect3D9* direct3d;
     HWND hwnd;
@@ -56,6 +67,9 @@ private:
     PixelFormat format;
     PixelMode mode;
     bool isWindowed;
+    bool letterbox;
+    // The bars around a letterboxed picture; made with the letterbox device.
+    HBRUSH black;
 };
 
 } // namespace tovi

@@ -233,6 +233,74 @@ TEST_F(BlitterTest, EveryFormatRefusedCosts36CallsForFloatAnd30ForInteger)
     }
 }
 
+// A fullscreen blitter refused in every format (a screen without a mode of
+// the display's size) asks for a windowed device with a copying swap chain,
+// in the same format order; a windowed blitter has no such second try.
+TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedCopyingDevice)
+{
+    const auto windowedCopy = [](const D3DPRESENT_PARAMETERS& p) {
+        return p.Windowed && p.SwapEffect == D3DSWAPEFFECT_COPY;
+    };
+    struct Case {
+        const char* name;
+        bool windowedBlitter;
+        std::function<bool(const D3DPRESENT_PARAMETERS&, DWORD)> accepts;
+        std::size_t calls;
+        bool valid;
+        bool letterboxed;
+    };
+    const Case cases[] = {
+        {"the screen has the mode", false, [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !p.Windowed; }, 1,
+         true, false},
+        {"windowed copy in X8R8G8B8", false,
+         [&](const D3DPRESENT_PARAMETERS& p, DWORD) {
+             return windowedCopy(p) && p.BackBufferFormat == D3DFMT_X8R8G8B8;
+         },
+         36 + 3 + 1, true, true},
+        {"nothing at all", false, [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; }, 36 + 18, false, false},
+        {"windowed blitter", true, [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return windowedCopy(p); }, 36, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        direct3d.calls.clear();
+        direct3d.accepts = c.accepts;
+        {
+            tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeFloat, c.windowedBlitter);
+            EXPECT_EQ(blitter.valid(), c.valid);
+            EXPECT_EQ(blitter.letterboxed(), c.letterboxed);
+            EXPECT_EQ(blitter.windowedDevice(), c.windowedBlitter);
+            if (c.letterboxed) {
+                EXPECT_EQ(blitter.pixelFormat(), tovi::XRGB8888);
+            }
+        }
+        ASSERT_EQ(direct3d.calls.size(), c.calls);
+        const DWORD behaviours[] = {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING,
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING};
+        const D3DFORMAT order[] = {D3DFMT_A32B32G32R32F, D3DFMT_X8R8G8B8, D3DFMT_X8B8G8R8,
+                                   D3DFMT_R8G8B8,        D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5};
+        for (std::size_t i = 36; i < c.calls; ++i) {
+            const D3DPRESENT_PARAMETERS& p = direct3d.calls[i].parameters;
+            EXPECT_EQ(p.BackBufferFormat, order[(i - 36) / 3]) << "call " << i;
+            EXPECT_EQ(direct3d.calls[i].behaviour, behaviours[(i - 36) % 3]) << "call " << i;
+            EXPECT_EQ(p.Windowed, TRUE);
+            EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY);
+            EXPECT_EQ(p.BackBufferCount, 1u);
+            EXPECT_EQ(p.BackBufferWidth, 400u);
+            EXPECT_EQ(p.BackBufferHeight, 300u);
+            EXPECT_EQ(p.hDeviceWindow, direct3d.window);
+        }
+        if (c.letterboxed) {
+            EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_X8R8G8B8);
+        }
+        if (direct3d.device != nullptr) {
+            delete direct3d.device->surface;
+            delete direct3d.device;
+            direct3d.device = nullptr;
+        }
+    }
+}
+
 TEST_F(BlitterTest, FloatModeWithoutFloatBackBufferSucceedsOnTheSeventhCall)
 {
     direct3d.accepts = [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !refuses(D3DFMT_A32B32G32R32F, p); };

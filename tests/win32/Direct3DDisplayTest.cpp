@@ -61,6 +61,13 @@ protected:
         return display.open("tovi", frameWidth, frameHeight, tovi::OutputWindowed, tovi::ModeFloat);
     }
     bool update(tovi::Direct3DDisplay& display) { return display.update(frame); }
+    // No device for fullscreen output: neither the exclusive one nor the
+    // windowed one that letterboxes; devices already made stay.
+    static void refuseFullscreenOutput()
+    {
+        d3d9::policy().fullscreenFormats.clear();
+        d3d9::policy().windowedFormats.clear();
+    }
     // How many logged Win32 calls start with `call`.
     static long logged(const std::string& call)
     {
@@ -145,6 +152,107 @@ TEST_F(Direct3DDisplayTest, ChannelOrderSurvivesEveryAcceptedBackBufferFormat)
         const headless::Pixels shown = headless::clientPixels(theWindow());
         EXPECT_EQ(shown.data, std::vector<std::uint32_t>(shown.data.size(), expected));
     }
+}
+
+// What the client area of a letterboxed fullscreen output should show: the
+// frame scaled to the nearest pixel into the largest centred rectangle of its
+// aspect ratio, black around it.
+std::vector<std::uint32_t> letterboxed(const std::vector<std::uint32_t>& picture, int clientWidth, int clientHeight)
+{
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(clientWidth) * clientHeight, 0u);
+    int fitWidth = clientWidth;
+    int fitHeight = clientHeight;
+    if (clientWidth * frameHeight > clientHeight * frameWidth) {
+        fitWidth = frameWidth * clientHeight / frameHeight;
+    } else {
+        fitHeight = frameHeight * clientWidth / frameWidth;
+    }
+    const int left = (clientWidth - fitWidth) / 2;
+    const int top = (clientHeight - fitHeight) / 2;
+    for (int y = 0; y < fitHeight; ++y) {
+        for (int x = 0; x < fitWidth; ++x) {
+            out[static_cast<std::size_t>(top + y) * clientWidth + left + x] =
+                picture[static_cast<std::size_t>(y * frameHeight / fitHeight) * frameWidth + x * frameWidth / fitWidth];
+        }
+    }
+    return out;
+}
+
+// A screen without a mode of the display's size refuses every fullscreen
+// device; the screen-covering window then shows the frames through a
+// windowed device, letterboxed, and the output is still fullscreen.
+TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAWindowedDevice)
+{
+    struct Screen {
+        int width, height;
+    };
+    for (const Screen screen : {Screen{1920, 1080}, Screen{1280, 1024}}) {
+        SCOPED_TRACE(testing::Message() << screen.width << " x " << screen.height);
+        headless::reset(screen.width, screen.height);
+        d3d9::resetControl();
+        d3d9::policy().displayModes = {{screen.width, screen.height}};
+        tovi::Direct3DDisplay display;
+        ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
+        EXPECT_EQ(display.output(), tovi::OutputFullscreen);
+        const auto& calls = d3d9::createDeviceCalls();
+        // All 36 fullscreen calls, then the windowed copying device: the float
+        // format's three calls refused, X8R8G8B8 taken at once.
+        ASSERT_EQ(calls.size(), 36u + 4u);
+        EXPECT_TRUE(std::none_of(calls.begin(), calls.begin() + 36, [](const auto& c) { return c.succeeded; }));
+        EXPECT_EQ(calls.back().parameters.Windowed, TRUE);
+        EXPECT_EQ(calls.back().parameters.SwapEffect, D3DSWAPEFFECT_COPY);
+        EXPECT_TRUE(calls.back().succeeded);
+
+        const HWND window = theWindow();
+        const RECT outer = headless::windowRect(window);
+        EXPECT_EQ(outer.right - outer.left, screen.width);
+        EXPECT_EQ(outer.bottom - outer.top, screen.height);
+        EXPECT_TRUE(headless::cursorHidden());
+
+        ASSERT_TRUE(update(display));
+        const RECT client = headless::clientRect(window);
+        const int clientWidth = client.right - client.left;
+        const int clientHeight = client.bottom - client.top;
+        headless::Pixels shown = headless::clientPixels(window);
+        ASSERT_EQ(shown.width, clientWidth);
+        ASSERT_EQ(shown.height, clientHeight);
+        EXPECT_TRUE(shown.data == letterboxed(converted(frame), clientWidth, clientHeight));
+
+        // A lost device drops frames and recovers after its reset.
+        tovi::FloatPixel next[frameWidth * frameHeight];
+        std::fill(std::begin(next), std::end(next), tovi::FloatPixel{0.0f, 1.0f, 0.0f, 0.0f});
+        d3d9::loseDevices();
+        EXPECT_TRUE(display.update(next));
+        EXPECT_TRUE(headless::clientPixels(window).data == shown.data);
+        d3d9::restoreDevices();
+        EXPECT_TRUE(display.update(next));
+        EXPECT_TRUE(headless::clientPixels(window).data == letterboxed(converted(next), clientWidth, clientHeight));
+
+        // The toggle goes back to windowed output and returns to the letterbox.
+        display.requestToggle();
+        ASSERT_TRUE(update(display));
+        EXPECT_EQ(display.output(), tovi::OutputWindowed);
+        EXPECT_FALSE(headless::cursorHidden());
+        EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
+        display.requestToggle();
+        ASSERT_TRUE(update(display));
+        EXPECT_TRUE(display.isOpen());
+        EXPECT_EQ(display.output(), tovi::OutputFullscreen);
+        EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.SwapEffect, D3DSWAPEFFECT_COPY);
+        shown = headless::clientPixels(window);
+        EXPECT_TRUE(shown.data == letterboxed(converted(frame), shown.width, shown.height));
+    }
+}
+
+// A screen that has the mode still gets the exclusive fullscreen device.
+TEST_F(Direct3DDisplayTest, FullscreenWithAModeOfTheDisplaysSizeGetsTheExclusiveDevice)
+{
+    d3d9::policy().displayModes = {{1920, 1080}, {frameWidth, frameHeight}};
+    tovi::Direct3DDisplay display;
+    ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
+    ASSERT_EQ(d3d9::createDeviceCalls().size(), 7u);
+    EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.Windowed, FALSE);
+    EXPECT_TRUE(d3d9::createDeviceCalls().back().succeeded);
 }
 
 TEST_F(Direct3DDisplayTest, BothRequestsPendingCloseWithoutSwitching)
@@ -374,7 +482,7 @@ TEST_F(Direct3DDisplayTest, FailedOpenLeavesNothingBehind)
             d3d9::policy().windowedFormats.clear();
         }
         if (c.cause == Cause::NoFullscreenFormat) {
-            d3d9::policy().fullscreenFormats.clear();
+            refuseFullscreenOutput();
         }
         headless::startLog();
         {
@@ -401,7 +509,7 @@ TEST_F(Direct3DDisplayTest, ToggleWithoutADeviceClosesTheDisplay)
     tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
-    d3d9::policy().fullscreenFormats.clear();
+    refuseFullscreenOutput();
     display.requestToggle();
     EXPECT_TRUE(update(display));
     EXPECT_FALSE(display.isOpen());
@@ -429,7 +537,7 @@ TEST_F(Direct3DDisplayTest, FailingMenuSwitchClosesInsideTheWindowsOwnDispatch)
     tovi::Direct3DDisplay display;
     ASSERT_TRUE(openWindowed(display));
     ASSERT_TRUE(update(display));
-    d3d9::policy().fullscreenFormats.clear();
+    refuseFullscreenOutput();
     headless::chooseMenuItem(theWindow(), 8); // "Fullscreen"
     headless::keyDown('B');                   // more messages behind the command
     EXPECT_TRUE(update(display));
@@ -456,7 +564,7 @@ TEST_F(Direct3DDisplayTest, PumpThatLostItsWindowLeavesOtherMessagesQueued)
         CreateWindowExA(0, "other", "other", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(otherWindow, nullptr);
 
-    d3d9::policy().fullscreenFormats.clear();
+    refuseFullscreenOutput();
     headless::chooseMenuItem(window, 8); // "Fullscreen"
     PostMessageA(nullptr, WM_USER, 1, 0);
     PostMessageA(otherWindow, WM_USER, 2, 0);

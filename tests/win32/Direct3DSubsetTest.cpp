@@ -165,6 +165,48 @@ TEST_F(Direct3DSubsetTest, BackBufferAndSurfaceSizesMustBeUsable)
     device->Release();
 }
 
+// With display modes in the policy, a fullscreen device needs one of them;
+// windowed devices take any size. A copying swap chain has one back buffer.
+TEST_F(Direct3DSubsetTest, ModesAndSwapEffectsDecideWhichDevicesAreMade)
+{
+    HWND window = makeWindow(WS_POPUP, 40, 30);
+    struct Case {
+        std::vector<SIZE> modes;
+        UINT width, height;
+        bool windowed;
+        D3DSWAPEFFECT swap;
+        UINT backBuffers;
+        bool accepted;
+    };
+    const std::vector<SIZE> screenOnly{{1920, 1080}};
+    const Case cases[] = {
+        {{}, 400, 300, false, D3DSWAPEFFECT_DISCARD, 2, true},            // the default: any size is a mode
+        {screenOnly, 400, 300, false, D3DSWAPEFFECT_DISCARD, 2, false},   // no mode that small
+        {screenOnly, 1920, 1080, false, D3DSWAPEFFECT_DISCARD, 2, true},  // the screen's own mode
+        {{{1920, 1080}, {400, 300}}, 400, 300, false, D3DSWAPEFFECT_DISCARD, 1, true},
+        {screenOnly, 400, 300, true, D3DSWAPEFFECT_DISCARD, 2, true},     // windowed needs no mode
+        {screenOnly, 400, 300, true, D3DSWAPEFFECT_COPY, 1, true},
+        {screenOnly, 400, 300, true, D3DSWAPEFFECT_COPY, 2, false},
+        {screenOnly, 400, 300, true, D3DSWAPEFFECT_FLIP, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modes.size() << " modes, " << c.width << " x " << c.height
+                                        << " windowed " << c.windowed << " swap " << c.swap << " buffers "
+                                        << c.backBuffers);
+        d3d9::policy().displayModes = c.modes;
+        D3DPRESENT_PARAMETERS p = parameters(window, c.width, c.height, D3DFMT_X8R8G8B8, c.windowed);
+        p.SwapEffect = c.swap;
+        p.BackBufferCount = c.backBuffers;
+        IDirect3DDevice9* device = nullptr;
+        const HRESULT result = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                                      D3DCREATE_HARDWARE_VERTEXPROCESSING, &p, &device);
+        EXPECT_EQ(result, c.accepted ? D3D_OK : D3DERR_NOTAVAILABLE);
+        if (device != nullptr) {
+            device->Release();
+        }
+    }
+}
+
 TEST_F(Direct3DSubsetTest, WithoutAScreenThereIsNoAdapterToMakeADeviceOn)
 {
     HWND window = makeWindow(WS_OVERLAPPEDWINDOW, 40, 30);
@@ -232,6 +274,30 @@ TEST_F(Direct3DSubsetTest, PresentStretchesWhenWindowedAndKeepsTheAspectWithBlac
         EXPECT_EQ(shown.data, (std::vector<std::uint32_t>{0, 0, a, a, b, b, 0, 0, 0, 0, a, a, b, b, 0, 0}));
         device->Release();
     }
+}
+
+// A destination rectangle is taken only from a copying swap chain; the
+// picture is scaled into it and the rest of the client area keeps what it showed.
+TEST_F(Direct3DSubsetTest, PresentIntoADestinationRectangleNeedsACopyingSwapChain)
+{
+    const std::uint32_t a = 0x00112233;
+    const std::uint32_t b = 0x00445566;
+    HWND window = makeWindow(WS_POPUP, 8, 2);
+    const RECT into{3, 0, 7, 2};
+
+    IDirect3DDevice9* discarding = makeDevice(window, parameters(window, 2, 1, D3DFMT_X8R8G8B8, true));
+    EXPECT_EQ(discarding->Present(nullptr, &into, nullptr, nullptr), D3DERR_INVALIDCALL);
+    discarding->Release();
+
+    D3DPRESENT_PARAMETERS p = parameters(window, 2, 1, D3DFMT_X8R8G8B8, true);
+    p.SwapEffect = D3DSWAPEFFECT_COPY;
+    IDirect3DDevice9* copying = makeDevice(window, p);
+    show(copying, 2, 1, {a, b}); // the whole client area first
+    show(copying, 2, 1, {b, a});
+    EXPECT_EQ(copying->Present(nullptr, &into, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(headless::clientPixels(window).data,
+              (std::vector<std::uint32_t>{b, b, b, b, b, a, a, a, b, b, b, b, b, a, a, a}));
+    copying->Release();
 }
 
 TEST_F(Direct3DSubsetTest, SurfacesKeepTheirDeviceAliveUntilTheLastRelease)

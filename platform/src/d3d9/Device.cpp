@@ -191,8 +191,12 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
     return D3D_OK;
 }
 
-HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*)
+HRESULT Device::Present(const RECT*, const RECT* pDestRect, HWND, const RGNDATA*)
 {
+    // Direct3D 9 takes a destination rectangle only from a copying swap chain.
+    if (pDestRect != nullptr && parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
+        return D3DERR_INVALIDCALL;
+    }
     if (cooperation != Cooperation::Operational) {
         return D3DERR_DEVICELOST;
     }
@@ -204,12 +208,12 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*)
     const int clientHeight = client.bottom - client.top;
     // A minimized or destroyed window shows nothing; that is no failure.
     if (clientWidth > 0 && clientHeight > 0) {
-        showBackBuffer(clientWidth, clientHeight);
+        showBackBuffer(clientWidth, clientHeight, pDestRect);
     }
     return D3D_OK;
 }
 
-void Device::showBackBuffer(int clientWidth, int clientHeight)
+void Device::showBackBuffer(int clientWidth, int clientHeight, const RECT* destination)
 {
     const int width = static_cast<int>(backBuffer->width());
     const int height = static_cast<int>(backBuffer->height());
@@ -233,8 +237,16 @@ void Device::showBackBuffer(int clientWidth, int clientHeight)
         left = (clientWidth - fitWidth) / 2;
         top = (clientHeight - fitHeight) / 2;
     }
+    if (destination != nullptr) {
+        // The caller's rectangle, kept inside the client area; what lies
+        // outside it keeps what was shown there.
+        left = std::clamp<int>(destination->left, 0, clientWidth);
+        top = std::clamp<int>(destination->top, 0, clientHeight);
+        fitWidth = std::clamp<int>(destination->right, left, clientWidth) - left;
+        fitHeight = std::clamp<int>(destination->bottom, top, clientHeight) - top;
+    }
     const bool covered = width > 0 && height > 0 && fitWidth == clientWidth && fitHeight == clientHeight;
-    if (!covered) {
+    if (!covered && destination == nullptr) {
         std::fill(shown.begin(), shown.end(), 0u); // the black bars
     }
 

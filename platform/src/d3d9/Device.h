@@ -51,7 +51,7 @@ private:
 
     void makeBackBuffer();
     void activationChanged(bool active);
-    void showBackBuffer(int clientWidth, int clientHeight);
+    void showBackBuffer(int clientWidth, int clientHeight, const RECT* destination);
 
     Direct3D* parent; // holds a reference
     HWND window;

@@ -20,6 +20,13 @@ bool exactlyOneVertexProcessingFlag(DWORD flags)
     return chosen != 0 && (chosen & (chosen - 1)) == 0;
 }
 
+bool hasMode(const std::vector<SIZE>& modes, UINT width, UINT height)
+{
+    return modes.empty() || std::any_of(modes.begin(), modes.end(), [&](const SIZE& mode) {
+               return static_cast<UINT>(mode.cx) == width && static_cast<UINT>(mode.cy) == height;
+           });
+}
+
 template <typename T>
 bool contains(const std::vector<T>& values, T value)
 {
@@ -58,8 +65,13 @@ bool Direct3D::accepts(const D3DPRESENT_PARAMETERS& parameters) const
     // instead of allocated.
     const bool sized = parameters.Windowed || (parameters.BackBufferWidth > 0 && parameters.BackBufferHeight > 0);
     const bool fits = parameters.BackBufferWidth <= maxSurfaceSide && parameters.BackBufferHeight <= maxSurfaceSide;
-    return sized && fits && contains(formats, parameters.BackBufferFormat) && count <= policy.maxBackBufferCount &&
-           !contains(policy.refusedBackBufferCounts, count) && parameters.SwapEffect == D3DSWAPEFFECT_DISCARD &&
+    const bool mode =
+        parameters.Windowed || hasMode(policy.displayModes, parameters.BackBufferWidth, parameters.BackBufferHeight);
+    // A copying swap chain keeps exactly one back buffer.
+    const bool swap = parameters.SwapEffect == D3DSWAPEFFECT_DISCARD ||
+                      (parameters.SwapEffect == D3DSWAPEFFECT_COPY && count == 1);
+    return sized && fits && mode && contains(formats, parameters.BackBufferFormat) &&
+           count <= policy.maxBackBufferCount && !contains(policy.refusedBackBufferCounts, count) && swap &&
            parameters.MultiSampleType == D3DMULTISAMPLE_NONE;
 }
 

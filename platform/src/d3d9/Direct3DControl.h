@@ -21,6 +21,11 @@ struct DevicePolicy {
     std::vector<UINT> refusedBackBufferCounts;
     DWORD refusedBehaviourFlags = 0; // any of these vertex-processing flags is refused
     UINT maxBackBufferCount = 3;
+    // The display modes the screen offers a fullscreen device. Empty, the
+    // default: the screen switches to whatever size is asked for. Otherwise a
+    // fullscreen back buffer of any other size is refused, as on a screen
+    // without a mode that small.
+    std::vector<SIZE> displayModes;
 
     static DevicePolicy standard();
 };
