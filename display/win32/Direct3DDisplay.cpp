@@ -153,15 +153,23 @@ bool Direct3DDisplay::switchOutput(OutputMode target)
 {
     // Only a display that already has a device can already be in the target
     // output: at open there is none, so the first switch always runs in full.
+    bool leavingLetterbox = false;
     if (blitter != nullptr) {
         if (output() == target) {
             return true;
         }
+        leavingLetterbox = blitter->letterboxed();
         delete blitter;
         blitter = nullptr;
     }
     const bool toWindowed = target == OutputWindowed;
     if (toWindowed) {
+        if (leavingLetterbox) {
+            // An exclusive device leaves the window at its mode's size, the
+            // display's, and the windowed layout grows its client area to
+            // that; the letterbox kept the window over the whole screen.
+            SetWindowPos(window->handle, nullptr, 0, 0, width(), height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         window->enterWindowed(width(), height());
     } else {
         window->enterFullscreen(width(), height());

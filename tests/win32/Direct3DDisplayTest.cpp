@@ -233,6 +233,9 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
         ASSERT_TRUE(update(display));
         EXPECT_EQ(display.output(), tovi::OutputWindowed);
         EXPECT_FALSE(headless::cursorHidden());
+        const RECT windowedClient = headless::clientRect(window);
+        EXPECT_EQ(windowedClient.right - windowedClient.left, frameWidth);
+        EXPECT_EQ(windowedClient.bottom - windowedClient.top, frameHeight);
         EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
         display.requestToggle();
         ASSERT_TRUE(update(display));

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Runs the 64-bit Windows programs of a build under Wine on a virtual X
-# screen: the start-up failures, the window, its picture, Escape and the close
-# request, and what fullscreen does there. One fresh Wine prefix under /tmp
-# per run; everything it starts it stops again.
+# Runs the Windows programs of a build (64- or 32-bit) under Wine on a virtual
+# X screen of 1280 x 1024 that has no 400 x 300 mode: the start-up failures,
+# the window, its picture, Escape and the close request, fullscreen and the
+# switches to it and back, and the sound an ALSA device writes to a file. A
+# second screen of 400 x 300, where the exclusive mode exists, runs the
+# fullscreen program too. One fresh Wine prefix under /tmp per screen and run;
+# everything it starts it stops again.
 set -uo pipefail
 
 usage() {
-    echo "usage: tests/windows/wine-tests.sh [BUILD_DIR]   (default build-windows-x64)"
-    echo "Needs wine (64-bit), Xvfb, xdotool, xwininfo (x11-utils), ImageMagick and a C compiler with Xlib."
+    echo "usage: tests/windows/wine-tests.sh [BUILD_DIR]   (default build-windows-x64; build-windows-x86 for 32-bit)"
+    echo "Needs wine (wine64, and wine32 for a 32-bit build), Xvfb, xdotool, xwininfo (x11-utils), ImageMagick"
+    echo "and a C compiler with Xlib."
 }
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then usage; exit 0; fi
 if [[ $# -gt 1 ]]; then usage >&2; exit 2; fi
@@ -19,17 +23,28 @@ done
 for file in bin/intro_windowed.exe bin/intro_fullscreen.exe bin/fmod.dll bin/rezov_ud_ari.mod \
             variants/version-3.74/fmod.dll variants/init-fails/fmod.dll \
             probe/intro_windowed_d3dlog.exe probe/intro_fullscreen_d3dlog.exe probe/waveout_probe.exe \
-            probe/fmod_calls_probe.exe; do
+            probe/fmod_calls_probe.exe probe/sound_match_probe.exe; do
     [[ -f "$build/$file" ]] || { echo "wine-tests: $build/$file missing; build the windows preset first" >&2; exit 2; }
 done
 
-screenWidth=1024
-screenHeight=768
+# The arch of the build decides which Wine runs it: a 32-bit program needs
+# wine32 (Debian's i386 architecture) beside wine64.
+case "$(x86_64-w64-mingw32-objdump -f "$build/bin/intro_windowed.exe")" in
+    *pei-i386*) arch=x86 ;;
+    *) arch=x64 ;;
+esac
+
+# A screen with exactly one mode, its own size: no 400 x 300 mode, and a
+# shape (5:4) that needs bars above and below a 4:3 picture.
+screenWidth=1280
+screenHeight=1024
 work=$(mktemp -d /tmp/tovi-wine.XXXXXX)
-xvfbPid=""
+xvfbPids=()
+prefixes=()
 cleanup() {
-    WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1
-    [[ -n "$xvfbPid" ]] && kill "$xvfbPid" 2>/dev/null && wait "$xvfbPid" 2>/dev/null
+    local prefix pid
+    for prefix in "${prefixes[@]}"; do WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1; done
+    for pid in "${xvfbPids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     [[ -n "${TOVI_KEEP_WINE_WORK:-}" ]] && echo "wine-tests: kept $work" || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,15 +54,32 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok:   $*"; }
 note() { echo "note: $*"; }
 
-# A display of our own: Xvfb picks a free number and tells it on fd 3.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 ${screenWidth}x${screenHeight}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfbPid=$!
-read -r -t 10 displayNumber <&3 || { echo "wine-tests: Xvfb did not start" >&2; exit 1; }
-exec 3<&-
-export DISPLAY=":$displayNumber"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
-wineboot -i >"$work/wineboot.log" 2>&1 || { echo "wine-tests: wineboot failed" >&2; exit 1; }
+# No audio device at all (an empty ALSA configuration), unless a case asks
+# for the one that writes to a file: the programs must run silent then.
+: >"$work/alsa-none.conf"
+export ALSA_CONFIG_PATH="$work/alsa-none.conf"
+
+# A screen of our own (Xvfb picks a free number and tells it on fd 3) and a
+# Wine prefix made on it; both become the current ones.
+start_screen() { # width height name
+    exec 3<> <(:)
+    Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp >"$work/xvfb-$3.log" 2>&1 &
+    xvfbPids+=($!)
+    local number
+    read -r -t 10 number <&3 || { echo "wine-tests: Xvfb did not start" >&2; exit 1; }
+    exec 3<&-
+    export DISPLAY=":$number" WINEPREFIX="$work/prefix-$3" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+    prefixes+=("$WINEPREFIX")
+    wineboot -i >"$work/wineboot-$3.log" 2>&1 || { echo "wine-tests: wineboot failed" >&2; exit 1; }
+    # A crash shows its backtrace on the program's output instead of a dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+}
+start_screen "$screenWidth" "$screenHeight" main
+echo "wine-tests: $arch build, ${screenWidth}x${screenHeight} screen"
+if ! wine "$build/probe/waveout_probe.exe" >/dev/null 2>&1; then
+    fail "the $arch build does not start under Wine (a 32-bit one needs wine32)"
+    exit 1
+fi
 
 cc -O1 -o "$work/send-close" "$here/send-close.c" -lX11 || { echo "wine-tests: cannot build send-close" >&2; exit 1; }
 
@@ -65,6 +97,8 @@ setup windowed bin/intro_windowed.exe bin yes
 setup altf4 bin/intro_windowed.exe bin yes
 setup probe probe/intro_windowed_d3dlog.exe bin yes
 setup fullscreen probe/intro_fullscreen_d3dlog.exe bin yes
+setup toggle probe/intro_windowed_d3dlog.exe bin yes
+setup sound bin/intro_windowed.exe bin yes
 mkdir -p "$work/nodll" && cp "$build/bin/intro_windowed.exe" "$build/bin/rezov_ud_ari.mod" "$work/nodll/"
 
 runPid=""
@@ -139,8 +173,14 @@ else
     tr -d '\r' <"$work/calls.out" | grep -v '^ok:' | sed 's/^/      /'
 fi
 
+# Without an audio device waveOut does not open; fmod.dll then plays
+# silently, and every window case below runs that way.
 wine "$build/probe/waveout_probe.exe" >"$work/waveout.out" 2>/dev/null
-note "sound under this Wine: $(cat "$work/waveout.out")"
+if grep -q 'open: no' "$work/waveout.out"; then
+    pass "no audio device: waveOut does not open ($(tr -d '\r' <"$work/waveout.out")), the programs run silent"
+else
+    fail "without an audio device: $(tr -d '\r' <"$work/waveout.out")"
+fi
 
 # The window cases need the Direct3D display in the programs.
 imports=$(x86_64-w64-mingw32-objdump -p "$build/bin/intro_windowed.exe")
@@ -185,6 +225,106 @@ shotstats() {
     }'
 }
 
+# Shots of the picture through the first cycles, cut from the screen
+# (WxH+X+Y) and brought to 400 x 300: the scroller's text is warm in them,
+# and with want-panel "yes" the first lit panel seen shows the first palette
+# colour.
+check_colours() { # name crop want-panel
+    local shot warm=0 cool=0 w2 c2 lit colour first=""
+    for shot in $(seq 1 40); do
+        import -window root "$work/$1-screen.png" 2>/dev/null
+        convert "$work/$1-screen.png" -crop "$2" +repage -sample '400x300!' "$work/$1-shot$shot.png"
+        read -r w2 c2 lit colour <<<"$(shotstats "$work/$1-shot$shot.png")"
+        warm=$((warm + w2)); cool=$((cool + c2))
+        if [[ -z "$first" ]] && ((lit > 16000)); then first=$colour; cp "$work/$1-shot$shot.png" "$work/$1-panel.png"; fi
+        if ((warm >= 200)) && [[ -n "$first" || "$3" != yes ]]; then break; fi
+        sleep 0.1
+    done
+    if (( warm >= 200 && warm > 4 * cool )); then
+        pass "$1: true colours: $warm warm scroller pixels (red > green > blue), $cool cool"
+    else
+        fail "$1: scroller colours: $warm warm, $cool cool pixels"
+        cp "$work/$1-shot1.png" "${TMPDIR:-/tmp}/tovi-wine-$1-shot.png" && note "screenshot kept in ${TMPDIR:-/tmp}/tovi-wine-$1-shot.png"
+    fi
+    [[ "$3" == yes ]] || return 0
+    if [[ "$first" == 0 ]]; then
+        pass "$1: the first phase panel shows palette colour 0 (blue > red > green)"
+    else
+        fail "$1: the first phase panel seen matched palette colour '${first:-no panel}'"
+        [[ -f "$work/$1-panel.png" ]] && cp "$work/$1-panel.png" "${TMPDIR:-/tmp}/tovi-wine-$1-panel.png"
+    fi
+}
+
+# A person clicks into the window before typing. Without a window manager
+# that is also what gives the window back its focus after a switch: hiding it
+# to restyle it moves the X input focus away.
+focus() { # window
+    local x y w h
+    read -r x y w h <<<"$(geometry "$1")"
+    xdotool mousemove "$((x + w / 2))" "$((y + h / 2))" click 1
+    xdotool windowfocus --sync "$1" 2>/dev/null
+}
+# Alt held about 0.3 s around Return, as a person types it.
+press_alt_enter() { # window
+    focus "$1"
+    xdotool keydown Alt_L; sleep 0.1; xdotool key Return; sleep 0.2; xdotool keyup Alt_L
+}
+# The system menu by keyboard; its last item is "Fullscreen" in a centred
+# window and "Windowed" in fullscreen.
+choose_last_menu_item() { # window
+    focus "$1"
+    xdotool key alt+space; sleep 0.5; xdotool key Up; sleep 0.2; xdotool key Return
+}
+# Waits until the window has the layout; prints its id. While Direct3D tries
+# its fullscreen devices it may shrink the window to 400 x 300 at (0, 0), so
+# the windowed layout is told by its place in the middle of the screen.
+wait_layout() { # fullscreen|windowed seconds
+    local i id x y w h
+    for ((i = 0; i < $2 * 10; i++)); do
+        id=$(towindow)
+        if [[ -n "$id" ]]; then
+            read -r x y w h <<<"$(geometry "$id")"
+            if [[ "$1" == fullscreen ]] && ((x <= 0 && y <= 0 && w >= screenWidth - 2 && h >= screenHeight - 2)); then
+                echo "$id"; return 0
+            fi
+            if [[ "$1" == windowed ]] && ((w == 400 && h == 300 && x >= 100 && y >= 100)); then
+                echo "$id"; return 0
+            fi
+        fi
+        kill -0 "$runPid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# A fullscreen window on this screen shows the 400 x 300 picture in the
+# largest centred rectangle of its shape, black around it, in true colours.
+# The window's one-pixel border and rounding may move the edges by a pixel;
+# the checks keep three pixels away from them.
+check_letterbox() { # name window want-panel
+    local x y w h cw ch fw fh left top margin=3
+    read -r x y w h <<<"$(geometry "$2")"
+    cw=$((w - 2)); ch=$((h - 2))
+    if ((cw * 300 > ch * 400)); then fw=$((400 * ch / 300)); fh=$ch; else fw=$cw; fh=$((300 * cw / 400)); fi
+    left=$((x + 1 + (cw - fw) / 2)); top=$((y + 1 + (ch - fh) / 2))
+    check_colours "$1" "$((fw - 2 * margin))x$((fh - 2 * margin))+$((left + margin))+$((top + margin))" "$3"
+    local bars=() bar brightest=0 value
+    ((top - margin > 0)) && bars+=("${w}x$((top - margin))+0+0")
+    ((top + fh + margin < h)) && bars+=("${w}x$((h - top - fh - margin))+0+$((top + fh + margin))")
+    ((left - margin > 0)) && bars+=("$((left - margin))x${h}+0+0")
+    ((left + fw + margin < w)) && bars+=("$((w - left - fw - margin))x${h}+$((left + fw + margin))+0")
+    for bar in "${bars[@]}"; do
+        value=$(convert "$work/$1-screen.png" -crop "$bar" +repage -format '%[max]' info:)
+        value=${value%.*}
+        ((value > brightest)) && brightest=$value
+    done
+    if ((${#bars[@]} > 0 && brightest == 0)); then
+        pass "$1: picture ${fw}x${fh} at ($left, $top), black bars around it"
+    else
+        fail "$1: bars around the ${fw}x${fh} picture: ${#bars[@]} found, brightest value $brightest"
+    fi
+}
+
 windowed_case() { # folder program how-to-close
     start "$1" "$2"
     local id
@@ -200,29 +340,7 @@ windowed_case() { # folder program how-to-close
     local dx=$(( (x + w / 2) - screenWidth / 2 )) dy=$(( (y + h / 2) - screenHeight / 2 ))
     if (( dx >= -2 && dx <= 2 && dy >= -2 && dy <= 30 )); then pass "$1: centred on the screen"; else fail "$1: not centred (client centre off by $dx, $dy)"; fi
     if [[ "$1" == windowed ]]; then
-        # Shots through the first cycles: the scroller's text is warm in every
-        # one, and the first lit panel must be the first palette colour.
-        local shot warm=0 cool=0 w2 c2 lit colour first=""
-        for shot in $(seq 1 40); do
-            import -window root -crop "400x300+$x+$y" +repage "$work/shot$shot.png" 2>/dev/null
-            read -r w2 c2 lit colour <<<"$(shotstats "$work/shot$shot.png")"
-            warm=$((warm + w2)); cool=$((cool + c2))
-            if [[ -z "$first" ]] && ((lit > 16000)); then first=$colour; cp "$work/shot$shot.png" "$work/panel.png"; fi
-            [[ -n "$first" ]] && ((warm >= 200)) && break
-            sleep 0.1
-        done
-        if (( warm >= 200 && warm > 4 * cool )); then
-            pass "$1: true colours: $warm warm scroller pixels (red > green > blue), $cool cool"
-        else
-            fail "$1: scroller colours: $warm warm, $cool cool pixels"
-            cp "$work/shot1.png" "${TMPDIR:-/tmp}/tovi-wine-shot.png" && note "screenshot kept in ${TMPDIR:-/tmp}/tovi-wine-shot.png"
-        fi
-        if [[ "$first" == 0 ]]; then
-            pass "$1: the first phase panel shows palette colour 0 (blue > red > green)"
-        else
-            fail "$1: the first phase panel seen matched palette colour '${first:-no panel}'"
-            [[ -f "$work/panel.png" ]] && cp "$work/panel.png" "${TMPDIR:-/tmp}/tovi-wine-panel.png"
-        fi
+        check_colours "$1" "400x300+$x+$y" yes
     fi
     case "$3" in
         escape) xdotool windowfocus --sync "$id" 2>/dev/null; xdotool key Escape ;;
@@ -241,31 +359,201 @@ if [[ -s "$work/probe/d3d9-log.txt" ]]; then
     sed 's/^/note:   /' "$work/probe/d3d9-log.txt"
 fi
 
-# Fullscreen: Xvfb offers one mode, its own size, so Wine refuses every
-# 400 x 300 fullscreen device; the display never opens, the program ends by
-# itself with its display message and status 1. Elsewhere set
-# TOVI_EXPECT_FULLSCREEN to "STATUS OUTPUT" of what should happen instead.
-expected=${TOVI_EXPECT_FULLSCREEN:-"1 Error opening display."}
+# The devices a program asked for, from its d3d9-log.txt: how many exclusive
+# (fullscreen) ones were refused, how many windowed copying ones (the
+# letterbox) were made.
+device_counts() { # log
+    local refused=0 letterbox=0
+    if [[ -f "$1" ]]; then
+        refused=$(grep -c 'windowed=0 .*result=0x8' "$1" || true)
+        letterbox=$(grep -c 'windowed=1 swap=copy .*result=0x00000000' "$1" || true)
+    fi
+    echo "$refused $letterbox"
+}
+
+# Fullscreen on a screen without a 400 x 300 mode: every exclusive device is
+# refused, and the screen-covering window shows the picture letterboxed.
 start fullscreen intro_fullscreen_d3dlog.exe
-finish 15
-status=$?
-out=$(tr -d '\r' <"$work/fullscreen.out")
-log="$work/fullscreen/d3d9-log.txt"
-calls=0 accepted=0
-if [[ -f "$log" ]]; then
-    calls=$(wc -l <"$log")
-    accepted=$(grep -c 'result=0x00000000' "$log" || true)
-fi
-note "intro_fullscreen: $calls CreateDevice call(s), $accepted accepted:"
-[[ -f "$log" ]] && sed 's/^/note:   /' "$log"
-if [[ "$status $out" == "$expected" ]]; then
-    pass "fullscreen: status $status, \"$out\""
+if id=$(wait_layout fullscreen 40); then
+    pass "fullscreen: the window covers the ${screenWidth}x${screenHeight} screen"
+    check_letterbox fullscreen "$id" yes
+    focus "$id"; xdotool key Escape
+    finish 10
+    status=$?
+    if [[ $status -eq 0 ]]; then pass "fullscreen: Escape ends it with status 0"; else fail "fullscreen: after Escape status $status"; fi
 else
-    fail "fullscreen: status $status, \"$out\"; expected \"$expected\""
+    finish 5
+    fail "fullscreen: no screen-covering window (status $?, output \"$(tr -d '\r' <"$work/fullscreen.out")\")"
 fi
-if [[ -z "${TOVI_EXPECT_FULLSCREEN:-}" ]]; then
-    if ((calls > 0 && accepted == 0)); then pass "fullscreen: every device refused"; else fail "fullscreen: $accepted of $calls devices accepted"; fi
+read -r refused letterbox <<<"$(device_counts "$work/fullscreen/d3d9-log.txt")"
+if ((refused == 36 && letterbox == 1)); then
+    pass "fullscreen: all 36 exclusive devices refused (no such mode), then the letterbox device"
+else
+    fail "fullscreen: $refused exclusive devices refused, $letterbox letterbox device(s):"
+    sed 's/^/      /' "$work/fullscreen/d3d9-log.txt" 2>/dev/null
 fi
+
+# The windowed program goes to fullscreen and back, by Alt+Enter and by the
+# system menu, and keeps running.
+toggle_case() {
+    start toggle intro_windowed_d3dlog.exe
+    local id step how layout label
+    if ! id=$(wait_layout windowed 15); then
+        finish 5
+        fail "toggle: no window \"tovi\" appeared (status $?)"
+        return
+    fi
+    for step in "alt_enter fullscreen" "alt_enter windowed" "menu fullscreen" "menu windowed"; do
+        read -r how layout <<<"$step"
+        if [[ "$how" == alt_enter ]]; then
+            label="Alt+Enter"
+            press_alt_enter "$id"
+        else
+            label="the menu's \"${layout^}\""
+            choose_last_menu_item "$id"
+        fi
+        if ! id=$(wait_layout "$layout" 40); then
+            finish 1
+            fail "toggle: $label did not give the $layout layout (still running: $(kill -0 "$runPid" 2>/dev/null && echo yes || echo no))"
+            return
+        fi
+        pass "toggle: $label gives the $layout layout"
+        if [[ "$layout" == fullscreen ]]; then
+            check_letterbox "toggle-$how" "$id" no
+        fi
+    done
+    focus "$id"; xdotool key Escape
+    finish 10
+    local status=$?
+    if [[ $status -eq 0 ]]; then pass "toggle: still running, Escape ends it with status 0"; else fail "toggle: after Escape status $status"; fi
+    local refused letterbox
+    read -r refused letterbox <<<"$(device_counts "$work/toggle/d3d9-log.txt")"
+    if ((refused == 72 && letterbox == 2)); then
+        pass "toggle: each switch to fullscreen: 36 exclusive devices refused, then the letterbox device"
+    else
+        fail "toggle: $refused exclusive devices refused, $letterbox letterbox device(s)"
+    fi
+}
+toggle_case
+
+# Sound: an ALSA device that writes what it plays to a file. waveOut opens on
+# it, and what the program played equals the module player's own render.
+printf 'pcm.!default {\n    type file\n    slave.pcm "null"\n    file "%s"\n    format "raw"\n}\n' \
+    "$work/sound/played.raw" >"$work/alsa-file.conf"
+withFileDevice="/usr/share/alsa/alsa.conf:$work/alsa-file.conf"
+ALSA_CONFIG_PATH=$withFileDevice wine "$build/probe/waveout_probe.exe" >"$work/waveout-file.out" 2>/dev/null
+if grep -q 'open: yes' "$work/waveout-file.out"; then
+    pass "ALSA file device: waveOut opens ($(tr -d '\r' <"$work/waveout-file.out"))"
+else
+    fail "ALSA file device: $(tr -d '\r' <"$work/waveout-file.out")"
+fi
+rm -f "$work/sound/played.raw"
+ALSA_CONFIG_PATH=$withFileDevice start sound intro_windowed.exe
+if id=$(waitwindow 15); then
+    sleep 5
+    focus "$id"; xdotool key Escape
+fi
+finish 10
+status=$?
+if [[ $status -ne 0 ]]; then fail "sound: the program ended with status $status"; fi
+if match=$(cd "$work/sound" && wine "$build/probe/sound_match_probe.exe" rezov_ud_ari.mod 32000 played.raw 2 2>/dev/null); then
+    pass "sound: $(tr -d '\r' <<<"$match")"
+else
+    fail "sound: $(tr -d '\r' <<<"$match")"
+fi
+
+# A screen that has the 400 x 300 mode: Wine's virtual desktop offers it, and
+# the fullscreen program gets the exclusive device, goes windowed and back
+# with Alt+Enter, keeps drawing and ends on Escape.
+# Every program of the prefix runs in that desktop from here on: the last
+# cases on this screen.
+setup desktop probe/intro_fullscreen_d3dlog.exe bin yes
+wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v ToviDesktop /d 640x480 /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d ToviDesktop /f >/dev/null 2>&1
+wineserver -k >/dev/null 2>&1
+desktop_case() {
+    start desktop intro_fullscreen_d3dlog.exe
+    local i desk="" log="$work/desktop/d3d9-log.txt"
+    for ((i = 0; i < 150; i++)); do
+        desk=$(xdotool search --onlyvisible --name 'ToviDesktop' 2>/dev/null | head -n 1)
+        [[ -n "$desk" && -s "$log" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$desk" ]] || ! grep -q 'windowed=0 .*result=0x00000000' "$log" 2>/dev/null; then
+        finish 1
+        fail "400 x 300 mode: no exclusive device in Wine's virtual desktop"
+        return
+    fi
+    pass "400 x 300 mode (Wine's virtual desktop): the exclusive device is made at once"
+    local x y w h
+    read -r x y w h <<<"$(geometry "$desk")"
+    press_alt_enter "$desk"; sleep 3
+    press_alt_enter "$desk"; sleep 3
+    import -window root -crop "${w}x${h}+$x+$y" "$work/desktop-a.png" 2>/dev/null; sleep 1
+    import -window root -crop "${w}x${h}+$x+$y" "$work/desktop-b.png" 2>/dev/null
+    local changed
+    changed=$(compare -metric AE "$work/desktop-a.png" "$work/desktop-b.png" null: 2>&1)
+    local devices
+    devices=$(grep 'result=0x00000000' "$log" | sed 's/.*windowed=\([01]\).*/\1/' | tr -d '\n')
+    if [[ "$devices" == 010 && "${changed%% *}" -gt 0 ]]; then
+        pass "400 x 300 mode: Alt+Enter twice: windowed, then exclusive again, and the picture moves on"
+    else
+        fail "400 x 300 mode: devices made (1 = windowed) '$devices', pixels changed in a second: $changed"
+    fi
+    focus "$desk"; xdotool key Escape
+    finish 10
+    local status=$?
+    if [[ $status -eq 0 ]]; then pass "400 x 300 mode: Escape ends it with status 0"; else fail "400 x 300 mode: after Escape status $status"; fi
+}
+desktop_case
+
+# The same on an X screen of 400 x 300 without a virtual desktop. Wine 8's X11
+# driver loses the window here: hiding the window to restyle it moves the X
+# input focus away, Wine handles that stale FocusOut only after the window is
+# shown and active again and its exclusive device exists, takes it for a real
+# loss of focus, and Direct3D minimizes the deactivated fullscreen window with
+# its device lost; nothing brings it back on a desktop without a task bar.
+# The case tells that outcome from any other: a frozen picture in a window
+# still on the screen, or a crash, is a failure.
+small_screen_case() {
+    start_screen 400 300 small
+    setup small probe/intro_fullscreen_d3dlog.exe bin yes
+    start small intro_fullscreen_d3dlog.exe
+    local i id="" log="$work/small/d3d9-log.txt"
+    for ((i = 0; i < 150; i++)); do
+        id=$(towindow)
+        [[ -n "$id" && -s "$log" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$id" ]] || ! grep -q 'windowed=0 .*result=0x00000000' "$log" 2>/dev/null; then
+        finish 1
+        fail "400 x 300 screen: no exclusive device"
+        return
+    fi
+    press_alt_enter "$id"; sleep 3
+    id=$(towindow); [[ -n "$id" ]] && press_alt_enter "$id"; sleep 3
+    import -window root "$work/small-a.png" 2>/dev/null; sleep 1
+    import -window root "$work/small-b.png" 2>/dev/null
+    local changed
+    changed=$(compare -metric AE "$work/small-a.png" "$work/small-b.png" null: 2>&1)
+    id=$(towindow)
+    if [[ -n "$id" ]]; then
+        focus "$id"; xdotool key Escape
+    fi
+    finish 10
+    local status=$?
+    if grep -qa 'Unhandled' "$work/small.out" 2>/dev/null; then
+        fail "400 x 300 screen: the program crashed:"
+        tr -d '\r' <"$work/small.out" | head -n 20 | sed 's/^/      /'
+    elif [[ $status -eq 0 && "${changed%% *}" -gt 0 ]]; then
+        pass "400 x 300 screen: Alt+Enter twice, the picture moves on, Escape ends it with status 0"
+    elif [[ $status -eq 124 && -z "$id" && "${changed%% *}" == 0 ]]; then
+        note "400 x 300 screen: Wine minimized the fullscreen window after the second Alt+Enter (its device lost, the picture left as it was); see the comment above"
+    else
+        fail "400 x 300 screen: status $status, window ${id:-gone}, pixels changed in a second: $changed"
+    fi
+}
+small_screen_case
 
 if ((failures > 0)); then echo "wine-tests: $failures failure(s)"; exit 1; fi
 echo "wine-tests: all passed"

@@ -93,8 +93,11 @@ public:
         }
         const HRESULT result = real_->CreateDevice(adapter, type, window, behaviour, parameters, device);
         if (FILE* log = std::fopen("d3d9-log.txt", "a")) {
-            std::fprintf(log, "CreateDevice format=%s windowed=%d size=%ux%u buffers=%u behaviour=0x%lx result=0x%08lx\n",
-                         formatName(asked.BackBufferFormat), asked.Windowed ? 1 : 0, asked.BackBufferWidth,
+            std::fprintf(log,
+                         "CreateDevice format=%s windowed=%d swap=%s size=%ux%u buffers=%u behaviour=0x%lx "
+                         "result=0x%08lx\n",
+                         formatName(asked.BackBufferFormat), asked.Windowed ? 1 : 0,
+                         asked.SwapEffect == D3DSWAPEFFECT_COPY ? "copy" : "discard", asked.BackBufferWidth,
                          asked.BackBufferHeight, asked.BackBufferCount, static_cast<unsigned long>(behaviour),
                          static_cast<unsigned long>(result));
             std::fclose(log);
