@@ -16,6 +16,8 @@ packages=(
     xvfb xdotool x11-utils imagemagick libx11-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     wine wine64
+    # 32-bit Windows programs: Wine's i386 half and 32-bit OpenGL for Direct3D.
+    wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
 )
 
 missing=()
@@ -38,6 +40,11 @@ fi
 
 echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# i386 packages need Debian's i386 architecture, and package lists that know it.
+if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${as_root[@]}" dpkg --add-architecture i386
+    "${as_root[@]}" apt-get update
+fi
 if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
     "${as_root[@]}" apt-get update
     "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"

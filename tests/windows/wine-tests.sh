@@ -509,16 +509,17 @@ desktop_case
 
 # The same on an X screen of 400 x 300 without a virtual desktop. Wine 8's X11
 # driver loses the window here: hiding the window to restyle it moves the X
-# input focus away, Wine handles that stale FocusOut only after the window is
+# input focus away; Wine handles that stale FocusOut only after the window is
 # shown and active again and its exclusive device exists, takes it for a real
-# loss of focus, and Direct3D minimizes the deactivated fullscreen window with
-# its device lost; nothing brings it back on a desktop without a task bar.
-# The case tells that outcome from any other: a frozen picture in a window
-# still on the screen, or a crash, is a failure.
+# loss of focus and makes the desktop the foreground window, and Direct3D
+# minimizes the deactivated fullscreen window (SW_MINIMIZE) with its device
+# lost. Nothing brings it back without a task bar: the picture stays as it
+# was and the keys go elsewhere. Wine's own traces of this run tell that
+# outcome from any other; a freeze without them, or a crash, is a failure.
 small_screen_case() {
     start_screen 400 300 small
     setup small probe/intro_fullscreen_d3dlog.exe bin yes
-    start small intro_fullscreen_d3dlog.exe
+    WINEDEBUG=+win,+event start small intro_fullscreen_d3dlog.exe
     local i id="" log="$work/small/d3d9-log.txt"
     for ((i = 0; i < 150; i++)); do
         id=$(towindow)
@@ -547,8 +548,9 @@ small_screen_case() {
         tr -d '\r' <"$work/small.out" | head -n 20 | sed 's/^/      /'
     elif [[ $status -eq 0 && "${changed%% *}" -gt 0 ]]; then
         pass "400 x 300 screen: Alt+Enter twice, the picture moves on, Escape ends it with status 0"
-    elif [[ $status -eq 124 && -z "$id" && "${changed%% *}" == 0 ]]; then
-        note "400 x 300 screen: Wine minimized the fullscreen window after the second Alt+Enter (its device lost, the picture left as it was); see the comment above"
+    elif [[ $status -eq 124 && "${changed%% *}" == 0 ]] && grep -qa 'focus_out lost focus' "$work/small.err" &&
+        grep -qa 'show_window hwnd=.*cmd=6,' "$work/small.err"; then
+        note "400 x 300 screen: Wine's fault reproduced: after the second Alt+Enter a stale FocusOut deactivated the window and Direct3D minimized it, its device lost (see the comment above)"
     else
         fail "400 x 300 screen: status $status, window ${id:-gone}, pixels changed in a second: $changed"
     fi
