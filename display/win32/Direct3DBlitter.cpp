@@ -36,7 +36,8 @@ Direct3DBlitter::Direct3DBlitter(IDirect3D9* direct3d, HWND hwnd, int width, int
       mode(mode),
       isWindowed(isWindowed),
       letterbox(false),
-      black(nullptr)
+      black(nullptr),
+      cover{0, 0, 0, 0}
 {
     initialize();
 }
@@ -142,8 +143,7 @@ void Direct3DBlitter::initialize()
 {
     // Direct3D fits the window to the mode of a fullscreen device it is asked
     // for, and may leave it so when it refuses the device.
-    RECT covered{0, 0, 0, 0};
-    GetWindowRect(hwnd, &covered);
+    GetWindowRect(hwnd, &cover);
     if (mode == ModeFloat) {
         tryFormat(width, height, XBGRFFFF, isWindowed);
     }
@@ -157,8 +157,7 @@ void Direct3DBlitter::initialize()
         // Today's screens rarely offer a mode as small as the display; the
         // screen-covering window then shows the frames through a windowed
         // device, in the same format order.
-        SetWindowPos(hwnd, nullptr, covered.left, covered.top, covered.right - covered.left,
-                     covered.bottom - covered.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        keepCovering();
         if (mode == ModeFloat) {
             tryLetterboxFormat(XBGRFFFF);
         }
@@ -266,6 +265,7 @@ bool Direct3DBlitter::present()
     if (!letterbox) {
         return SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
     }
+    keepCovering();
     // The window covers the screen; the picture keeps the display's shape.
     RECT client{0, 0, 0, 0};
     GetClientRect(hwnd, &client);
@@ -278,6 +278,20 @@ bool Direct3DBlitter::present()
     }
     paintBars(picture);
     return true;
+}
+
+void Direct3DBlitter::keepCovering()
+{
+    // Resizes for the refused modes may still reach the window after the
+    // device was made (Wine applies the X server's late answers to them).
+    RECT now{0, 0, 0, 0};
+    GetWindowRect(hwnd, &now);
+    if (IsIconic(hwnd) || (now.left == cover.left && now.top == cover.top && now.right == cover.right &&
+                           now.bottom == cover.bottom)) {
+        return;
+    }
+    SetWindowPos(hwnd, nullptr, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Direct3DBlitter::paintBars(const RECT& picture)

@@ -55,6 +55,7 @@ private:
     bool tryLetterboxFormat(PixelFormat format);
     void fillBackBufferParameters(int width, int height, PixelFormat format, bool windowedDevice);
     bool present();
+    void keepCovering();
     void paintBars(const RECT& picture);
 
     IDirect3D9* direct3d;
@@ -70,6 +71,9 @@ private:
     bool letterbox;
     // The bars around a letterboxed picture; made with the letterbox device.
     HBRUSH black;
+    // Where the screen-covering window stood before the fullscreen devices
+    // were asked for; the letterbox keeps it there.
+    RECT cover;
 };
 
 } // namespace tovi

@@ -154,6 +154,11 @@ TEST_F(Direct3DDisplayTest, ChannelOrderSurvivesEveryAcceptedBackBufferFormat)
     }
 }
 
+bool EqualOuter(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // What the client area of a letterboxed fullscreen output should show: the
 // frame scaled to the nearest pixel into the largest centred rectangle of its
 // aspect ratio, black around it.
@@ -217,6 +222,13 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
         ASSERT_EQ(shown.width, clientWidth);
         ASSERT_EQ(shown.height, clientHeight);
         EXPECT_TRUE(shown.data == letterboxed(converted(frame), clientWidth, clientHeight));
+
+        // A late resize of the window (as Wine applies for the modes that were
+        // refused) is undone: the letterbox keeps the screen covered.
+        SetWindowPos(window, nullptr, 0, 0, frameWidth, frameHeight, SWP_NOZORDER);
+        ASSERT_TRUE(update(display));
+        EXPECT_TRUE(EqualOuter(headless::windowRect(window), outer));
+        EXPECT_TRUE(headless::clientPixels(window).data == shown.data);
 
         // A lost device drops frames and recovers after its reset.
         tovi::FloatPixel next[frameWidth * frameHeight];

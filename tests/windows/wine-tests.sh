@@ -516,6 +516,8 @@ desktop_case
 # lost. Nothing brings it back without a task bar: the picture stays as it
 # was and the keys go elsewhere. Wine's own traces of this run tell that
 # outcome from any other; a freeze without them, or a crash, is a failure.
+# Run with the 64-bit build only: 32-bit Wine 8 offers no 400 x 300 mode on
+# this screen at all.
 small_screen_case() {
     start_screen 400 300 small
     setup small probe/intro_fullscreen_d3dlog.exe bin yes
@@ -555,7 +557,7 @@ small_screen_case() {
         fail "400 x 300 screen: status $status, window ${id:-gone}, pixels changed in a second: $changed"
     fi
 }
-small_screen_case
+[[ "$arch" == x64 ]] && small_screen_case
 
 if ((failures > 0)); then echo "wine-tests: $failures failure(s)"; exit 1; fi
 echo "wine-tests: all passed"
