@@ -288,14 +288,20 @@ TEST_F(DesktopModelTest, BlackRectangleFillsTheClientPixels)
 {
     ShowWindow(window, SW_SHOW);
     const std::uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
-    ASSERT_TRUE(desktop::Desktop::instance().present(window, white, 2, 2, 8));
+    RECT client{};
+    GetClientRect(window, &client);
+    desktop::Frame frame;
+    frame.pixels = reinterpret_cast<const unsigned char*>(white);
+    frame.width = 2;
+    frame.height = 2;
+    frame.pitchBytes = 8;
+    frame.destination = client;
+    ASSERT_TRUE(desktop::Desktop::instance().present(window, frame));
     EXPECT_EQ(headless::clientPixels(window).data.front(), 0x00FFFFFFu);
     HDC dc = GetDC(window);
     ASSERT_NE(dc, nullptr);
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, black);
-    RECT client{};
-    GetClientRect(window, &client);
     Rectangle(dc, 0, 0, client.right, client.bottom);
     SelectObject(dc, old);
     DeleteObject(black);

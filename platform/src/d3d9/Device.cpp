@@ -51,7 +51,11 @@ void Device::makeBackBuffer()
     const D3DFORMAT format = parameters.BackBufferFormat;
     backBuffer = new Surface(nullptr, parameters.BackBufferWidth, parameters.BackBufferHeight, format,
                              D3DPOOL_DEFAULT, packedPitch(parameters.BackBufferWidth, format, 0));
-    unpacked.assign(parameters.BackBufferWidth, 0);
+    // Back buffers in a screen's own layout need no unpacking.
+    const bool screenLayout = format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8;
+    unpacked.assign(screenLayout ? 0
+                                 : static_cast<std::size_t>(parameters.BackBufferWidth) * parameters.BackBufferHeight,
+                    0);
 }
 
 ULONG Device::Release()
@@ -191,10 +195,11 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
     return D3D_OK;
 }
 
-HRESULT Device::Present(const RECT*, const RECT* pDestRect, HWND, const RGNDATA*)
+HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDestWindowOverride,
+                        const RGNDATA*)
 {
-    // Direct3D 9 takes a destination rectangle only from a copying swap chain.
-    if (pDestRect != nullptr && parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
+    // Direct3D 9 takes rectangles only from a copying swap chain.
+    if ((pSourceRect != nullptr || pDestRect != nullptr) && parameters.SwapEffect != D3DSWAPEFFECT_COPY) {
         return D3DERR_INVALIDCALL;
     }
     if (cooperation != Cooperation::Operational) {
@@ -203,80 +208,74 @@ HRESULT Device::Present(const RECT*, const RECT* pDestRect, HWND, const RGNDATA*
     if (state().faults.failPresent) {
         return D3DERR_DRIVERINTERNALERROR;
     }
-    const RECT client = desktop::Desktop::instance().clientRectOnScreen(window);
-    const int clientWidth = client.right - client.left;
-    const int clientHeight = client.bottom - client.top;
+    const LONG width = static_cast<LONG>(backBuffer->width());
+    const LONG height = static_cast<LONG>(backBuffer->height());
+    const RECT source = pSourceRect != nullptr ? *pSourceRect : RECT{0, 0, width, height};
+    if (source.left < 0 || source.top < 0 || source.right > width || source.bottom > height ||
+        source.left >= source.right || source.top >= source.bottom) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (pDestRect != nullptr && (pDestRect->left >= pDestRect->right || pDestRect->top >= pDestRect->bottom)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const HWND target = hDestWindowOverride != nullptr ? hDestWindowOverride : window;
+    const RECT client = desktop::Desktop::instance().clientRectOnScreen(target);
+    const LONG clientWidth = client.right - client.left;
+    const LONG clientHeight = client.bottom - client.top;
     // A minimized or destroyed window shows nothing; that is no failure.
     if (clientWidth > 0 && clientHeight > 0) {
-        showBackBuffer(clientWidth, clientHeight, pDestRect);
+        const RECT destination = pDestRect != nullptr ? *pDestRect
+                                 : parameters.Windowed
+                                     ? RECT{0, 0, clientWidth, clientHeight}
+                                     : letterbox(source.right - source.left, source.bottom - source.top, clientWidth,
+                                                 clientHeight);
+        // Into a rectangle of the caller's, the rest of the client area
+        // keeps what it showed, as a copying swap chain leaves it.
+        showBackBuffer(target, source, destination, pDestRect == nullptr);
     }
     return D3D_OK;
 }
 
-void Device::showBackBuffer(int clientWidth, int clientHeight, const RECT* destination)
+RECT Device::letterbox(LONG width, LONG height, LONG clientWidth, LONG clientHeight)
 {
-    const int width = static_cast<int>(backBuffer->width());
-    const int height = static_cast<int>(backBuffer->height());
-    const std::size_t area = static_cast<std::size_t>(clientWidth) * static_cast<std::size_t>(clientHeight);
-    if (shown.size() != area) {
-        shown.assign(area, 0);
+    // Our stand-in for the mode change of a fullscreen device: the largest
+    // rectangle of the picture's aspect ratio, centred in the client area.
+    LONG fitWidth = clientWidth;
+    LONG fitHeight = clientHeight;
+    if (static_cast<long long>(clientWidth) * height > static_cast<long long>(clientHeight) * width) {
+        fitWidth = static_cast<LONG>(static_cast<long long>(width) * clientHeight / height);
+    } else {
+        fitHeight = static_cast<LONG>(static_cast<long long>(height) * clientWidth / width);
     }
+    const LONG left = (clientWidth - fitWidth) / 2;
+    const LONG top = (clientHeight - fitHeight) / 2;
+    return RECT{left, top, left + fitWidth, top + fitHeight};
+}
 
-    // Where the picture goes: all of the client area, or the largest rectangle
-    // of the back buffer's aspect ratio centred in it.
-    int left = 0;
-    int top = 0;
-    int fitWidth = clientWidth;
-    int fitHeight = clientHeight;
-    if (!parameters.Windowed && width > 0 && height > 0) {
-        if (static_cast<long long>(clientWidth) * height > static_cast<long long>(clientHeight) * width) {
-            fitWidth = static_cast<int>(static_cast<long long>(width) * clientHeight / height);
-        } else {
-            fitHeight = static_cast<int>(static_cast<long long>(height) * clientWidth / width);
+void Device::showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround)
+{
+    desktop::Frame frame;
+    frame.blackAround = blackAround;
+    frame.width = source.right - source.left;
+    frame.height = source.bottom - source.top;
+    frame.destination = destination;
+    const D3DFORMAT format = backBuffer->format();
+    if (format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8) {
+        // Already the layout a screen takes: handed over where it lies.
+        frame.pixels = backBuffer->row(static_cast<UINT>(source.top)) + static_cast<std::ptrdiff_t>(source.left) * 4;
+        frame.pitchBytes = backBuffer->pitch();
+    } else {
+        // Other layouts are unpacked once, at the back buffer's own size.
+        const auto rowWords = static_cast<std::size_t>(frame.width);
+        for (LONG y = 0; y < frame.height; ++y) {
+            const unsigned char* row = backBuffer->row(static_cast<UINT>(source.top + y)) +
+                                       static_cast<std::ptrdiff_t>(source.left) * bytesPerPixel(format);
+            unpackRow(format, row, unpacked.data() + static_cast<std::size_t>(y) * rowWords, frame.width);
         }
-        left = (clientWidth - fitWidth) / 2;
-        top = (clientHeight - fitHeight) / 2;
+        frame.pixels = reinterpret_cast<const unsigned char*>(unpacked.data());
+        frame.pitchBytes = static_cast<std::ptrdiff_t>(rowWords) * 4;
     }
-    if (destination != nullptr) {
-        // The caller's rectangle, kept inside the client area; what lies
-        // outside it keeps what was shown there.
-        left = std::clamp<int>(destination->left, 0, clientWidth);
-        top = std::clamp<int>(destination->top, 0, clientHeight);
-        fitWidth = std::clamp<int>(destination->right, left, clientWidth) - left;
-        fitHeight = std::clamp<int>(destination->bottom, top, clientHeight) - top;
-    }
-    const bool covered = width > 0 && height > 0 && fitWidth == clientWidth && fitHeight == clientHeight;
-    if (!covered && destination == nullptr) {
-        std::fill(shown.begin(), shown.end(), 0u); // the black bars
-    }
-
-    if (width > 0 && height > 0 && fitWidth > 0 && fitHeight > 0) {
-        // Nearest source column of every shown column, worked out once per Present.
-        sourceColumn.resize(static_cast<std::size_t>(fitWidth));
-        for (int x = 0; x < fitWidth; ++x) {
-            sourceColumn[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * width / fitWidth);
-        }
-        const std::uint32_t* previousOut = nullptr;
-        int previousRow = -1;
-        for (int y = 0; y < fitHeight; ++y) {
-            const int sourceRow = static_cast<int>(static_cast<long long>(y) * height / fitHeight);
-            std::uint32_t* out = shown.data() + static_cast<std::size_t>(top + y) * std::size_t(clientWidth) + left;
-            const unsigned char* row = backBuffer->row(static_cast<UINT>(sourceRow));
-            if (sourceRow == previousRow) {
-                std::copy(previousOut, previousOut + fitWidth, out); // a row shown again when enlarged
-            } else if (fitWidth == width) {
-                unpackRow(backBuffer->format(), row, out, width);
-            } else {
-                unpackRow(backBuffer->format(), row, unpacked.data(), width);
-                for (int x = 0; x < fitWidth; ++x) {
-                    out[x] = unpacked[static_cast<std::size_t>(sourceColumn[static_cast<std::size_t>(x)])];
-                }
-            }
-            previousOut = out;
-            previousRow = sourceRow;
-        }
-    }
-    desktop::Desktop::instance().present(window, shown.data(), clientWidth, clientHeight, clientWidth * 4);
+    desktop::Desktop::instance().present(target, frame);
 }
 
 } // namespace d3d9

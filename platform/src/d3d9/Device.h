@@ -10,11 +10,13 @@ namespace d3d9 {
 class Direct3D;
 class Surface;
 
-// A device for one window. Its back buffer lives in memory; Present shows it
-// in the window's client area through the desktop model: stretched over the
-// client area when windowed, and, as our stand-in for the mode change of a
-// fullscreen device, fitted into the screen-covering window with its aspect
-// ratio kept and black bars around it.
+// A device for one window. Its back buffer lives in memory; Present hands it,
+// at its own size, to the desktop model together with where it goes in the
+// client area: all of it when windowed; as our stand-in for the mode change of
+// a fullscreen device, the largest rectangle of its aspect ratio, centred,
+// with black bars around it; or the rectangle the caller gives to Present of
+// a copying (D3DSWAPEFFECT_COPY) swap chain, around which the client area
+// keeps what it showed. The host stretches it.
 //
 // A fullscreen device is lost (D3DERR_DEVICELOST) while its window is not
 // active and reports D3DERR_DEVICENOTRESET once it is active again, until
@@ -51,7 +53,8 @@ private:
 
     void makeBackBuffer();
     void activationChanged(bool active);
-    void showBackBuffer(int clientWidth, int clientHeight, const RECT* destination);
+    static RECT letterbox(LONG width, LONG height, LONG clientWidth, LONG clientHeight);
+    void showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround);
 
     Direct3D* parent; // holds a reference
     HWND window;
@@ -60,11 +63,9 @@ private:
     Cooperation cooperation = Cooperation::Operational;
     Surface* backBuffer = nullptr; // the device's own reference
     int observer = 0;
-    // Working rows for Present, sized when the back buffer or the client area
-    // changes, never per frame.
+    // The back buffer unpacked for showing, for layouts a screen does not take;
+    // sized with the back buffer, never per frame.
     std::vector<std::uint32_t> unpacked;
-    std::vector<std::uint32_t> shown;
-    std::vector<int> sourceColumn;
 };
 
 } // namespace d3d9

@@ -22,11 +22,13 @@
 //   SIZE screenSize()                   the host's screen
 //   addActivationObserver(HWND, fn)     fn(bool active) after each change of the
 //                                       window's activation; removeActivationObserver
-//   present(HWND, pixels, w, h, pitch)  show XRGB8888 rows (bits 24-31 ignored) in
-//                                       the client area; the host scales them to
-//                                       the client size. Stored even while the
-//                                       window is hidden; false only for a
-//                                       missing or destroyed window.
+//   present(HWND, Frame)                show a frame at its own size in a
+//                                       destination rectangle of the client area
+//                                       (desktop/Frame.h); the host stretches it
+//                                       and blacks out the rest. Handed over even
+//                                       while the window is hidden; false only for
+//                                       a missing or destroyed window or a frame
+//                                       without pixels.
 // Everything runs on the one thread that makes the windows.
 //
 // Where each part lives (one class, one file per responsibility):
@@ -99,7 +101,7 @@ public:
     int addActivationObserver(HWND handle, ActivationObserver observer);
     void removeActivationObserver(int id);
 
-    bool present(HWND handle, const void* pixels, int width, int height, int pitchBytes);
+    bool present(HWND handle, const Frame& frame);
 
     // ---- the call log (off by default, so that a frame allocates nothing)
     bool logging() const { return logging_; }

@@ -56,26 +56,11 @@ BOOL Desktop::rectangle(HDC dc, int left, int top, int right, int bottom)
     if (window == nullptr || brush == brushes_.end()) {
         return FALSE;
     }
-    const RECT client = clientOf(*window);
-    const int cw = client.right - client.left;
-    const int ch = client.bottom - client.top;
-    if (window->pixelsWidth != cw || window->pixelsHeight != ch) {
-        window->pixels.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch), 0u);
-        window->pixelsWidth = cw;
-        window->pixelsHeight = ch;
-    }
     // COLORREF is 0x00BBGGRR; the client pixels are 0x00RRGGBB.
     const COLORREF c = brush->second;
     const std::uint32_t fill = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
     const std::uint32_t outline = 0;  // the default pen is black
-    for (int y = std::max(top, 0); y < std::min(bottom, ch); ++y) {
-        for (int x = std::max(left, 0); x < std::min(right, cw); ++x) {
-            const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1;
-            window->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] =
-                edge ? outline : fill;
-        }
-    }
-    host_.windowPresented(*window);
+    host_.windowRectangle(*window, RECT{left, top, right, bottom}, fill, outline);
     return TRUE;
 }
 

@@ -3,9 +3,12 @@
 // The host that drives the desktop model: the screen, the user's input and
 // where pixels end up. One is chosen when the program is linked.
 
+#include "desktop/Frame.h"
 #include "desktop/Objects.h"
 
 #include <windows.h>
+
+#include <cstdint>
 
 namespace desktop {
 
@@ -21,7 +24,15 @@ public:
     virtual void pollInput() {}
     virtual void windowChanged(const Window& window) { (void)window; }    // created, restyled, moved, shown, hidden, titled
     virtual void windowDestroyed(const Window& window) { (void)window; }  // the window object stays in the model
-    virtual void windowPresented(const Window& window) { (void)window; }  // new client pixels
+    // A new picture for the client area: the frame (its pixels valid only
+    // during the call) in its destination rectangle, black around it.
+    virtual void windowPresented(const Window& window, const Frame& frame) { (void)window; (void)frame; }
+    // Rectangle drawn into the client area (client coordinates): `fill` inside,
+    // a one-pixel `outline`, both XRGB8888; the rest keeps what it showed.
+    virtual void windowRectangle(const Window& window, RECT rect, std::uint32_t fill, std::uint32_t outline)
+    {
+        (void)window; (void)rect; (void)fill; (void)outline;
+    }
     virtual void cursorChanged(const Cursor* cursor) { (void)cursor; }    // null: no cursor
     virtual void captureChanged(HWND capture) { (void)capture; }
     // DefWindowProcA opens the system menu (Alt+Space, SC_KEYMENU).

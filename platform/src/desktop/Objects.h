@@ -45,11 +45,6 @@ struct Window {
     bool invalid = false;  // WM_PAINT is due while set
     LONG_PTR userData = 0;
     HMENU systemMenu = nullptr;
-
-    // The picture last shown in the client area (XRGB8888, pixelsWidth per row).
-    std::vector<std::uint32_t> pixels;
-    int pixelsWidth = 0;
-    int pixelsHeight = 0;
 };
 
 }  // namespace desktop

@@ -27,7 +27,10 @@
 // Inspection:
 //   windowRect, clientRect (both in screen coordinates), style, visible,
 //   activeWindow, menuItems (the system menu in order), cursor, cursorHidden,
-//   capture, clientPixels, systemMenuOpened, callLog (with startLog/stopLog).
+//   capture, systemMenuOpened, callLog (with startLog/stopLog).
+//   clientPixels(hwnd)     what the client area shows, at the size it had when
+//                          last presented or drawn: the frame stretched as a
+//                          screen shows it, worked out at this call, not per frame
 
 #include <windows.h>
 

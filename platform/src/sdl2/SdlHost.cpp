@@ -48,8 +48,7 @@ LPARAM clientPoint(int x, int y)
 SdlHost::~SdlHost()
 {
     for (auto& [handle, s] : surfaces_) {
-        if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
-        if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
+        s.presenter.reset();
         if (s.window != nullptr) SDL_DestroyWindow(s.window);
     }
     if (video_ == 1) {
@@ -106,10 +105,10 @@ void SdlHost::windowChanged(const desktop::Window& w)
             surfaces_.erase(w.handle);
             return;
         }
-        s.renderer = SDL_CreateRenderer(s.window, -1, 0);
-        if (s.renderer == nullptr) {
-            s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!presentation_) {
+            presentation_ = probePresentation();
         }
+        s.presenter = std::make_unique<WindowPresenter>(s.window, *presentation_);
         s.applied = SDL_Rect{r.left, r.top, width, height};
     }
     const bool bordered = captioned(w.style);
@@ -162,50 +161,60 @@ void SdlHost::windowDestroyed(const desktop::Window& w)
         return;
     }
     Surface& s = it->second;
-    if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
-    if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
+    s.presenter.reset();
     if (s.window != nullptr) SDL_DestroyWindow(s.window);
     surfaces_.erase(it);
 }
 
-void SdlHost::windowPresented(const desktop::Window& w)
+std::optional<Presentation> SdlHost::presentationOf(HWND handle) const
 {
-    render(w.handle);
+    const auto it = surfaces_.find(handle);
+    if (it == surfaces_.end() || it->second.presenter == nullptr) {
+        return std::nullopt;
+    }
+    return it->second.presenter->presentation();
+}
+
+SDL_Rect SdlHost::clientInWindow(const desktop::Window& w) const
+{
+    const RECT area = sdlRect(w);
+    const RECT client = model().clientRectOnScreen(w.handle);
+    return SDL_Rect{client.left - area.left, client.top - area.top, client.right - client.left,
+                    client.bottom - client.top};
+}
+
+const SystemMenuOverlay* SdlHost::menuOver(HWND handle) const
+{
+    return menu_.isOpenFor(handle) ? &menu_ : nullptr;
+}
+
+void SdlHost::windowPresented(const desktop::Window& w, const desktop::Frame& frame)
+{
+    const auto it = surfaces_.find(w.handle);
+    if (it != surfaces_.end() && it->second.presenter != nullptr) {
+        it->second.presenter->present(frame, clientInWindow(w), menuOver(w.handle));
+    }
+}
+
+void SdlHost::windowRectangle(const desktop::Window& w, RECT rect, std::uint32_t fill, std::uint32_t outline)
+{
+    const auto it = surfaces_.find(w.handle);
+    if (it != surfaces_.end() && it->second.presenter != nullptr) {
+        it->second.presenter->rectangle(clientInWindow(w), rect, fill, outline, menuOver(w.handle));
+    }
 }
 
 void SdlHost::render(HWND handle)
 {
     const auto it = surfaces_.find(handle);
     const desktop::Window* w = model().liveWindow(handle);
-    if (it == surfaces_.end() || w == nullptr || it->second.renderer == nullptr) {
+    if (it == surfaces_.end() || w == nullptr || it->second.presenter == nullptr) {
         return;
     }
-    Surface& s = it->second;
-    if (w->pixelsWidth > 0 && w->pixelsHeight > 0) {
-        if (s.texture == nullptr || s.textureWidth != w->pixelsWidth || s.textureHeight != w->pixelsHeight) {
-            if (s.texture != nullptr) SDL_DestroyTexture(s.texture);
-            s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          w->pixelsWidth, w->pixelsHeight);
-            s.textureWidth = w->pixelsWidth;
-            s.textureHeight = w->pixelsHeight;
-        }
-        if (s.texture != nullptr) {
-            SDL_UpdateTexture(s.texture, nullptr, w->pixels.data(), w->pixelsWidth * 4);
-        }
+    // What no longer shows is asked of the program, as Win32 does with WM_PAINT.
+    if (!it->second.presenter->repaint(clientInWindow(*w), menuOver(handle))) {
+        model().validate(handle, false);
     }
-    const RECT area = sdlRect(*w);
-    const RECT client = model().clientRectOnScreen(handle);
-    const SDL_Rect target{client.left - area.left, client.top - area.top, client.right - client.left,
-                          client.bottom - client.top};
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(s.renderer);
-    if (s.texture != nullptr && w->pixelsWidth > 0) {
-        SDL_RenderCopy(s.renderer, s.texture, nullptr, &target);
-    }
-    if (menu_.isOpenFor(handle)) {
-        menu_.draw(s.renderer, target.x, target.y);
-    }
-    SDL_RenderPresent(s.renderer);
 }
 
 void SdlHost::cursorChanged(const desktop::Cursor* cursor)

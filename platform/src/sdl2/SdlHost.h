@@ -7,11 +7,15 @@
 // the client area (SystemMenuOverlay); its Move and Size work with the arrow keys.
 
 #include "desktop/Desktop.h"
+#include "sdl2/PresentationChoice.h"
 #include "sdl2/SystemMenuOverlay.h"
+#include "sdl2/WindowPresenter.h"
 
 #include <SDL.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace sdlhost {
@@ -28,18 +32,22 @@ public:
     void pollInput() override;
     void windowChanged(const desktop::Window& window) override;
     void windowDestroyed(const desktop::Window& window) override;
-    void windowPresented(const desktop::Window& window) override;
+    void windowPresented(const desktop::Window& window, const desktop::Frame& frame) override;
+    void windowRectangle(const desktop::Window& window, RECT rect, std::uint32_t fill, std::uint32_t outline) override;
     void cursorChanged(const desktop::Cursor* cursor) override;
     void captureChanged(HWND capture) override;
     void systemMenuRequested(const desktop::Window& window) override;
 
+    // How windows made from now on are presented; by default what is fast here
+    // (PresentationChoice.h). For measurements and tests of both ways.
+    void choosePresentation(Presentation presentation) { presentation_ = presentation; }
+    // How a window is presented; nullopt for a window without an SDL window.
+    std::optional<Presentation> presentationOf(HWND handle) const;
+
 private:
     struct Surface {
         SDL_Window* window = nullptr;
-        SDL_Renderer* renderer = nullptr;
-        SDL_Texture* texture = nullptr;
-        int textureWidth = 0;
-        int textureHeight = 0;
+        std::unique_ptr<WindowPresenter> presenter;
         SDL_Rect applied{0, 0, 0, 0};  // the geometry last given to SDL
         bool shown = false;
         bool bordered = true;
@@ -52,12 +60,15 @@ private:
     bool videoReady() const;
     HWND windowFor(Uint32 id) const;
     void render(HWND handle);
+    SDL_Rect clientInWindow(const desktop::Window& window) const;
+    const SystemMenuOverlay* menuOver(HWND handle) const;
     void handleWindowEvent(const SDL_WindowEvent& event);
     void handleKey(const SDL_KeyboardEvent& event, bool down);
     void handleMouse(HWND handle, int x, int y, UINT message, int button, bool down);
 
     mutable int video_ = 0;  // 0 not tried, 1 ready, -1 unavailable
     bool polling_ = false;
+    std::optional<Presentation> presentation_;  // asked once, at the first window
     std::map<HWND, Surface> surfaces_;
     SystemMenuOverlay menu_;
 };
