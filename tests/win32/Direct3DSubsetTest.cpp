@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 // Our Direct3D 9 on the headless desktop: what it accepts, how it loses and
@@ -74,8 +75,10 @@ protected:
         return device;
     }
 
-    // Fills a system-memory X8R8G8B8 surface with `pixels` and presents it.
-    static void show(IDirect3DDevice9* device, UINT width, UINT height, const std::vector<std::uint32_t>& pixels)
+    // Fills a system-memory X8R8G8B8 surface with `pixels` and presents it,
+    // with the rectangles given, expecting `result` from Present.
+    static void show(IDirect3DDevice9* device, UINT width, UINT height, const std::vector<std::uint32_t>& pixels,
+                     const RECT* source = nullptr, const RECT* destination = nullptr, HRESULT result = D3D_OK)
     {
         IDirect3DSurface9* surface = nullptr;
         ASSERT_EQ(device->CreateOffscreenPlainSurface(width, height, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &surface,
@@ -95,7 +98,7 @@ protected:
         EXPECT_EQ(device->UpdateSurface(surface, nullptr, backBuffer, nullptr), D3D_OK);
         backBuffer->Release();
         surface->Release();
-        EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        EXPECT_EQ(device->Present(source, destination, nullptr, nullptr), result);
     }
 
     IDirect3D9* direct3d = nullptr;
@@ -354,4 +357,91 @@ TEST_F(Direct3DSubsetTest, InjectedFaultsFailTheirCall)
     device->Release();
 }
 
+
+// At a ratio that is no integer the letterbox shows, for destination pixel
+// (i, j), frame pixel (i * width / fitWidth, j * height / fitHeight): 400 x 300
+// on the 1022 x 766 client area of a bordered popup on a 1024 x 768 screen.
+TEST_F(Direct3DSubsetTest, FullscreenLetterboxMapsEveryPixelToItsNearestFramePixel)
+{
+    constexpr int width = 400;
+    constexpr int height = 300;
+    HWND window = makeWindow(WS_POPUP | WS_BORDER, 1022, 766);
+    IDirect3DDevice9* device = makeDevice(window, parameters(window, width, height, D3DFMT_X8R8G8B8, false));
+    std::vector<std::uint32_t> frame(width * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            frame[y * width + x] = static_cast<std::uint32_t>(x << 12 | y);
+        }
+    }
+    show(device, width, height, frame);
+    const headless::Pixels shown = headless::clientPixels(window);
+    ASSERT_EQ(shown.width, 1022);
+    ASSERT_EQ(shown.height, 766);
+    // 1022 * 300 > 766 * 400: full height, width 400 * 766 / 300 = 1021, left (1022 - 1021) / 2 = 0.
+    constexpr int fitWidth = 1021;
+    int wrong = 0;
+    for (int j = 0; j < 766; ++j) {
+        for (int i = 0; i < 1022; ++i) {
+            const std::uint32_t expected = i < fitWidth ? frame[(j * height / 766) * width + i * width / fitWidth] : 0u;
+            wrong += shown.data[static_cast<std::size_t>(j) * 1022 + i] != expected ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    device->Release();
+}
+
+// A copying swap chain shows the back buffer, or the part of it given, in
+// the destination rectangle given (client coordinates, clipped by the client
+// area), black around it; a discarding one refuses rectangles.
+TEST_F(Direct3DSubsetTest, CopyingSwapChainPresentsIntoTheRectanglesGiven)
+{
+    const std::uint32_t a = 0x00AA0001;
+    const std::uint32_t b = 0x00BB0002;
+    const std::uint32_t c = 0x00CC0003;
+    const std::uint32_t o = 0;
+    struct Case {
+        const char* what;
+        std::optional<RECT> source;
+        std::optional<RECT> destination;
+        std::vector<std::uint32_t> shown;  // the 6 x 2 client area
+    };
+    const Case cases[] = {
+        {"whole client area", std::nullopt, std::nullopt, {a, a, b, b, c, c, a, a, b, b, c, c}},
+        {"placed at its own size", std::nullopt, RECT{1, 1, 4, 2}, {o, o, o, o, o, o, o, a, b, c, o, o}},
+        {"stretched, no integer ratio", std::nullopt, RECT{0, 0, 5, 1}, {a, a, b, b, c, o, o, o, o, o, o, o}},
+        {"clipped on the right", std::nullopt, RECT{2, 0, 8, 2}, {o, o, a, a, b, b, o, o, a, a, b, b}},
+        {"clipped on the left", std::nullopt, RECT{-3, 1, 3, 2}, {o, o, o, o, o, o, b, c, c, o, o, o}},
+        {"part of the back buffer", RECT{1, 0, 3, 1}, RECT{0, 0, 4, 1}, {b, b, c, c, o, o, o, o, o, o, o, o}},
+    };
+    HWND window = makeWindow(WS_POPUP, 6, 2);
+    D3DPRESENT_PARAMETERS p = parameters(window, 3, 1, D3DFMT_X8R8G8B8, true);
+    p.SwapEffect = D3DSWAPEFFECT_COPY;
+    IDirect3DDevice9* device = makeDevice(window, p);
+    ASSERT_NE(device, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        show(device, 3, 1, {a, b, c}, k.source ? &*k.source : nullptr, k.destination ? &*k.destination : nullptr);
+        EXPECT_EQ(headless::clientPixels(window).data, k.shown);
+    }
+    // Rectangles that name nothing are refused and change nothing.
+    const RECT outside{2, 0, 4, 1};
+    const RECT empty{3, 0, 3, 2};
+    show(device, 3, 1, {c, c, c}, &outside, nullptr, D3DERR_INVALIDCALL);
+    show(device, 3, 1, {c, c, c}, nullptr, &empty, D3DERR_INVALIDCALL);
+    EXPECT_EQ(headless::clientPixels(window).data, cases[std::size(cases) - 1].shown);
+    device->Release();
+
+    IDirect3DDevice9* discarding = makeDevice(window, parameters(window, 3, 1, D3DFMT_X8R8G8B8, true));
+    const RECT somewhere{0, 0, 3, 1};
+    show(discarding, 3, 1, {a, b, c}, nullptr, &somewhere, D3DERR_INVALIDCALL);
+    show(discarding, 3, 1, {a, b, c}, &somewhere, nullptr, D3DERR_INVALIDCALL);
+    discarding->Release();
+
+    // Direct3D makes a copying chain of one back buffer only.
+    p.BackBufferCount = 2;
+    IDirect3DDevice9* refused = nullptr;
+    EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
+                                     &refused),
+              D3DERR_NOTAVAILABLE);
+}
 } // namespace
