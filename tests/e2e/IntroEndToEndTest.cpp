@@ -1,3 +1,4 @@
+#include "tests/e2e/CapturedFrames.h"
 #include "tests/e2e/Process.h"
 #include "tests/e2e/XServer.h"
 
@@ -5,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -54,6 +57,8 @@ protected:
     {
         delete server;
         server = nullptr;
+        delete frames;
+        frames = nullptr;
     }
     void SetUp() override
     {
@@ -113,12 +118,114 @@ protected:
         EXPECT_EQ(*status, 0);
     }
 
+    // The captured frame that `shows` finds on the screen, searching the
+    // frames a program can have reached in the few seconds a test runs.
+    std::optional<int> capturedFrameShown(const std::function<bool(const e2e::RgbFrame&)>& shows)
+    {
+        if (frames == nullptr) {
+            frames = new e2e::CapturedFrames(std::string(TOVI_BIN_DIR) + "/intro_capture");
+        }
+        const std::optional<int> found = frames->find(shows, 900);
+        EXPECT_EQ(frames->error(), "");
+        return found;
+    }
+
     static e2e::XServer* server;
+    static e2e::CapturedFrames* frames;
     std::unique_ptr<e2e::XTools> tools;
     std::unique_ptr<Process> program;
 };
 
 e2e::XServer* IntroOnX::server = nullptr;
+e2e::CapturedFrames* IntroOnX::frames = nullptr;
+
+// Every pixel of the client area, as the X server holds it, is the pixel of a
+// frame that intro_capture writes: at 1x one for one, and at 2x zoom (chosen
+// from the system menu) each frame pixel a 2 x 2 block.
+TEST_F(IntroOnX, WindowedPictureIsACapturedFrameAtOneAndTwoTimesZoom)
+{
+    const std::string window = launch("intro_windowed");
+    ASSERT_FALSE(window.empty());
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << zoom << "x zoom");
+        if (zoom == 2) {
+            // The last item of the menu is "Fullscreen"; the one before it, "2x Zoom".
+            tools->key(window, "alt+space Up Up Return");
+        }
+        const Geometry g = waitFor(window, [zoom](const Geometry& w) {
+            return w.viewable && w.width == 400 * zoom && w.height == 300 * zoom;
+        });
+        ASSERT_EQ(g.width, 400 * zoom);
+        ASSERT_EQ(g.height, 300 * zoom);
+        std::this_thread::sleep_for(300ms);  // a few frames after the menu closed
+        const std::optional<e2e::Screenshot> shot = tools->screenshot();
+        ASSERT_TRUE(shot.has_value());
+        int uneven = 0;
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                uneven += std::memcmp(shot->at(g.x + x, g.y + y), shot->at(g.x + x / zoom * zoom, g.y + y / zoom * zoom), 3)
+                              != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(uneven, 0) << "pixels that differ from the top-left pixel of their " << zoom << " x " << zoom << " block";
+        const std::optional<int> frame = capturedFrameShown([&](const e2e::RgbFrame& f) {
+            for (int y = 0; y < f.height; ++y) {
+                for (int x = 0; x < f.width; ++x) {
+                    if (std::memcmp(f.at(x, y), shot->at(g.x + x * zoom, g.y + y * zoom), 3) != 0) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        });
+        EXPECT_TRUE(frame.has_value()) << "the window shows none of the first 900 captured frames";
+    }
+    tools->key(window, "Escape");
+    expectEndsWithStatus0();
+}
+
+// Fullscreen, the frame keeps its aspect ratio in the largest rectangle that
+// fits the client area, centred, black around it; screen pixel (i, j) of that
+// rectangle shows frame pixel (i * 400 / fitWidth, j * 300 / fitHeight).
+TEST_F(IntroOnX, FullscreenLetterboxShowsACapturedFrameByNearestPixels)
+{
+    const std::string window = launch("intro_fullscreen");
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(coversTheScreen(waitFor(window, coversTheScreen)));
+    std::this_thread::sleep_for(300ms);
+    const std::optional<e2e::Screenshot> shot = tools->screenshot();
+    ASSERT_TRUE(shot.has_value());
+    // The popup's one-pixel border frames the client area.
+    const int clientWidth = screenWidth - 2;
+    const int clientHeight = screenHeight - 2;
+    const bool wide = clientWidth * 300 > clientHeight * 400;
+    const int fitWidth = wide ? 400 * clientHeight / 300 : clientWidth;
+    const int fitHeight = wide ? clientHeight : 300 * clientWidth / 400;
+    const int left = 1 + (clientWidth - fitWidth) / 2;
+    const int top = 1 + (clientHeight - fitHeight) / 2;
+    int lit = 0;
+    for (int y = 0; y < screenHeight; ++y) {
+        for (int x = 0; x < screenWidth; ++x) {
+            const bool picture = x >= left && x < left + fitWidth && y >= top && y < top + fitHeight;
+            const unsigned char* p = shot->at(x, y);
+            lit += !picture && (p[0] | p[1] | p[2]) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(lit, 0) << "pixels around the picture that are not black";
+    const std::optional<int> frame = capturedFrameShown([&](const e2e::RgbFrame& f) {
+        for (int j = 0; j < fitHeight; ++j) {
+            for (int i = 0; i < fitWidth; ++i) {
+                if (std::memcmp(f.at(i * 400 / fitWidth, j * 300 / fitHeight), shot->at(left + i, top + j), 3) != 0) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    EXPECT_TRUE(frame.has_value()) << "the screen shows none of the first 900 captured frames";
+    tools->key(window, "Escape");
+    expectEndsWithStatus0();
+}
 
 TEST_F(IntroOnX, WindowedShowsTheIntroCentredTogglesFullscreenAndEndsOnEscape)
 {

@@ -94,7 +94,13 @@ Geometry XTools::geometry(const std::string& window)
 void XTools::key(const std::string& window, const std::string& keys)
 {
     run({"xdotool", "windowfocus", "--sync", window}, {{"DISPLAY", display}});
-    run({"xdotool", "key", "--clearmodifiers", keys}, {{"DISPLAY", display}});
+    // Several keys, separated by spaces, go one after another at a person's pace.
+    std::vector<std::string> command{"xdotool", "key", "--clearmodifiers", "--delay", "100"};
+    std::istringstream each(keys);
+    for (std::string key; each >> key;) {
+        command.push_back(key);
+    }
+    run(command, {{"DISPLAY", display}});
 }
 
 void XTools::altEnter(const std::string& window)

@@ -53,6 +53,7 @@ public:
     // for the first to appear.
     std::vector<std::string> windows(const std::string& title, double seconds);
     Geometry geometry(const std::string& window);
+    // Keys in xdotool's names, several separated by spaces.
     void key(const std::string& window, const std::string& keys);
     // Alt held while Enter is pressed, at a person's pace: the program reads
     // Alt's state when the Enter message arrives.
