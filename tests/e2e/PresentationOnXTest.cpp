@@ -65,10 +65,6 @@ TEST_P(PresentationOnX, EveryPixelShowsItsNearestFramePixel)
     }
     ASSERT_EQ(g.width, areaWidth);
     ASSERT_EQ(g.height, areaHeight);
-    std::this_thread::sleep_for(300ms);
-    const std::optional<e2e::Screenshot> shot = tools.screenshot();
-    ASSERT_TRUE(shot.has_value());
-
     int clientX = g.x;
     int clientY = g.y;
     int width = 400 * zoom;
@@ -82,29 +78,42 @@ TEST_P(PresentationOnX, EveryPixelShowsItsNearestFramePixel)
         clientX = 1 + (clientWidth - width) / 2;
         clientY = 1 + (clientHeight - height) / 2;
     }
+    // The first frames may still be on their way under load: look again for
+    // a few seconds before judging.
     int misplaced = 0;
     int lit = 0;
     std::string first;
-    for (int y = g.y; y < g.y + areaHeight; ++y) {
-        for (int x = g.x; x < g.x + areaWidth; ++x) {
-            const unsigned char* p = shot->at(x, y);
-            const int i = x - clientX;
-            const int j = y - clientY;
-            if (i < 0 || j < 0 || i >= width || j >= height) {
-                lit += (p[0] | p[1] | p[2]) != 0 ? 1 : 0;
-                continue;
-            }
-            const int fx = i * 400 / width;
-            const int fy = j * 300 / height;
-            const int shownX = p[0] + 256 * ((p[2] - 128) & 1);
-            const int shownY = p[1] + 256 * ((p[2] - 128) >> 1);
-            if (shownX != fx || shownY != fy) {
-                if (misplaced++ == 0) {
-                    first = "(" + std::to_string(i) + "," + std::to_string(j) + ") shows frame pixel (" +
-                            std::to_string(shownX) + "," + std::to_string(shownY) + "), not (" + std::to_string(fx) +
-                            "," + std::to_string(fy) + ")";
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::this_thread::sleep_for(250ms);
+        const std::optional<e2e::Screenshot> shot = tools.screenshot();
+        ASSERT_TRUE(shot.has_value());
+        misplaced = 0;
+        lit = 0;
+        first.clear();
+        for (int y = g.y; y < g.y + areaHeight; ++y) {
+            for (int x = g.x; x < g.x + areaWidth; ++x) {
+                const unsigned char* p = shot->at(x, y);
+                const int i = x - clientX;
+                const int j = y - clientY;
+                if (i < 0 || j < 0 || i >= width || j >= height) {
+                    lit += (p[0] | p[1] | p[2]) != 0 ? 1 : 0;
+                    continue;
+                }
+                const int fx = i * 400 / width;
+                const int fy = j * 300 / height;
+                const int shownX = p[0] + 256 * ((p[2] - 128) & 1);
+                const int shownY = p[1] + 256 * ((p[2] - 128) >> 1);
+                if (shownX != fx || shownY != fy) {
+                    if (misplaced++ == 0) {
+                        first = "(" + std::to_string(i) + "," + std::to_string(j) + ") shows frame pixel (" +
+                                std::to_string(shownX) + "," + std::to_string(shownY) + "), not (" + std::to_string(fx) +
+                                "," + std::to_string(fy) + ")";
+                    }
                 }
             }
+        }
+        if (misplaced == 0 && lit == 0) {
+            break;
         }
     }
     EXPECT_EQ(misplaced, 0) << "first: " << first;

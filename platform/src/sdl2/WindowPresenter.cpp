@@ -183,13 +183,19 @@ void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, 
     if (s == nullptr) {
         return;
     }
+    // Only the picture goes to the X server while what surrounds it stands.
+    bool whole = true;
+    RECT changed{0, 0, s->w, s->h};
     if (frame != nullptr) {
         const RECT clip = intersect(asRect(client), RECT{0, 0, s->w, s->h});
         stretch_.draw(*frame, static_cast<unsigned char*>(s->pixels), s->pitch, POINT{client.x, client.y}, clip);
         // The black around the picture stays in the surface: drawn again only
         // when the picture moves or something drew over it.
         const RECT inner = intersect(offset(frame->destination, client.x, client.y), clip);
-        if (!barsDrawn_ || !sameRect(inner, barsFor_)) {
+        if (barsDrawn_ && sameRect(inner, barsFor_) && !menuShown_) {
+            whole = false;
+            changed = inner;
+        } else {
             const desktop::Uncovered around = desktop::uncovered(RECT{0, 0, s->w, s->h}, inner);
             for (int i = 0; i < around.count; ++i) {
                 fillPixels(s, around.parts[static_cast<std::size_t>(i)], 0);
@@ -209,13 +215,19 @@ void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, 
         }
         barsDrawn_ = false;
         menuShown_ = true;
+        whole = true;
     } else if (menuShown_) {
         menuShown_ = false;
         if (frame == nullptr) {
             pictureLost_ = true;  // the closed menu's pixels stay until the next frame
         }
     }
-    SDL_UpdateWindowSurface(window_);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (changed.right > changed.left) {
+        const SDL_Rect rect = asSdl(changed);
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
 }
 
 void WindowPresenter::rendererShow(SDL_Rect client, const SystemMenuOverlay* menu)
