@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace e2e {
 
 namespace {
 
-constexpr int batch = 150;
+constexpr int batch = 60;
 
 std::optional<RgbFrame> readPng(const std::filesystem::path& file)
 {
@@ -51,11 +52,14 @@ bool CapturedFrames::ensureWritten(int frame)
     while (written_ < frame) {
         const int first = written_ + 1;
         const int last = written_ + batch;
-        int code = -1;
-        run({capture_, "--frames", std::to_string(first) + "-" + std::to_string(last), "--out", folder_.string()}, {},
-            &code);
+        // A busy machine may take a while; the batch is small enough that a
+        // search needs no more frames written than it reads.
+        Process capture({capture_, "--frames", std::to_string(first) + "-" + std::to_string(last), "--out",
+                         folder_.string()},
+                        {});
+        const std::optional<int> code = capture.wait(std::chrono::minutes(2));
         if (code != 0) {
-            error_ = "intro_capture failed with status " + std::to_string(code);
+            error_ = code ? "intro_capture failed with status " + std::to_string(*code) : "intro_capture did not end";
             return false;
         }
         written_ = last;

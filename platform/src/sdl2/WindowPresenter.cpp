@@ -39,11 +39,11 @@ bool sameRect(RECT a, RECT b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void fillPixels(SDL_Surface* s, RECT r, std::uint32_t colour)
+void fillPixels(const WindowPresenter::Canvas& c, RECT r, std::uint32_t colour)
 {
-    r = intersect(r, RECT{0, 0, s->w, s->h});
+    r = intersect(r, RECT{0, 0, c.width, c.height});
     for (LONG y = r.top; y < r.bottom; ++y) {
-        auto* row = static_cast<unsigned char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        auto* row = c.pixels + static_cast<std::ptrdiff_t>(y) * c.pitch;
         if (colour == 0) {
             std::memset(row + r.left * 4, 0, static_cast<std::size_t>(r.right - r.left) * 4);
         } else {
@@ -83,9 +83,13 @@ WindowPresenter::WindowPresenter(SDL_Window* window, Presentation wanted) : wind
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
             presentation_ = Presentation::Renderer;
         } else {
-            // The window surface as the X server's own image, not a texture
-            // of SDL's renderer behind it.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            images_ = std::make_unique<ShmImages>(window_);
+            if (!images_->usable()) {
+                images_.reset();
+                // SDL's window surface then: the X server's own image, not a
+                // texture of SDL's renderer behind it.
+                SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            }
         }
     }
 }
@@ -133,20 +137,19 @@ void WindowPresenter::rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, 
         rendererShow(client, menu);
         return;
     }
-    SDL_Surface* s = currentSurface();
-    if (s == nullptr) {
+    Canvas c = canvasShown();
+    if (c.pixels == nullptr) {
         return;
     }
-    const RECT clip = intersect(asRect(client), RECT{0, 0, s->w, s->h});
+    const RECT clip = intersect(asRect(client), RECT{0, 0, c.width, c.height});
     const RECT r = offset(rect, client.x, client.y);
-    fillPixels(s, intersect(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, clip), fill);
+    fillPixels(c, intersect(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, clip), fill);
     for (const RECT edge : {RECT{r.left, r.top, r.right, r.top + 1}, RECT{r.left, r.bottom - 1, r.right, r.bottom},
                             RECT{r.left, r.top, r.left + 1, r.bottom}, RECT{r.right - 1, r.top, r.right, r.bottom}}) {
-        fillPixels(s, intersect(edge, clip), outline);
+        fillPixels(c, intersect(edge, clip), outline);
     }
-    barsDrawn_ = false;  // the next frame draws its surroundings anew
     pictureLost_ = false;
-    surfaceShow(nullptr, client, menu);
+    finish(c, nullptr, client, menu, true);
 }
 
 bool WindowPresenter::repaint(SDL_Rect client, const SystemMenuOverlay* menu)
@@ -155,65 +158,121 @@ bool WindowPresenter::repaint(SDL_Rect client, const SystemMenuOverlay* menu)
         rendererShow(client, menu);
         return true;
     }
-    surfaceShow(nullptr, client, menu);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    Canvas c = canvasShown();
+    if (c.pixels == nullptr || c.width != width || c.height != height) {
+        return false;  // nothing shown yet at this size
+    }
+    finish(c, nullptr, client, menu, true);
     return !pictureLost_;
 }
 
-SDL_Surface* WindowPresenter::currentSurface()
+WindowPresenter::Canvas WindowPresenter::surfaceCanvas()
 {
+    Canvas c;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (s == nullptr || s->format->BytesPerPixel != 4) {
-        return nullptr;
+        return c;
     }
-    if (s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_) {
-        // A new surface (the window changed size) holds no picture yet.
-        surface_ = s;
-        surfaceWidth_ = s->w;
-        surfaceHeight_ = s->h;
-        fillPixels(s, RECT{0, 0, s->w, s->h}, 0);
-        barsDrawn_ = false;
+    c.pixels = static_cast<unsigned char*>(s->pixels);
+    c.pitch = s->pitch;
+    c.width = s->w;
+    c.height = s->h;
+    // A new surface (the window changed size) holds no picture yet.
+    c.fresh = s != surface_ || s->w != surfaceWidth_ || s->h != surfaceHeight_;
+    surface_ = s;
+    surfaceWidth_ = s->w;
+    surfaceHeight_ = s->h;
+    return c;
+}
+
+WindowPresenter::Canvas WindowPresenter::canvasForFrame()
+{
+    Canvas c;
+    if (images_ == nullptr) {
+        c = surfaceCanvas();
+    } else {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const ShmImages::Target t = images_->next(width, height);
+        c = Canvas{t.pixels, t.pitch, t.width, t.height, t.index, t.fresh};
+    }
+    if (c.pixels != nullptr && c.fresh) {
+        fillPixels(c, RECT{0, 0, c.width, c.height}, 0);
+        barsDrawn_[static_cast<std::size_t>(c.index)] = false;
         pictureLost_ = true;
     }
-    return s;
+    return c;
+}
+
+WindowPresenter::Canvas WindowPresenter::canvasShown()
+{
+    if (images_ == nullptr) {
+        Canvas c = surfaceCanvas();
+        if (c.pixels != nullptr && c.fresh) {
+            fillPixels(c, RECT{0, 0, c.width, c.height}, 0);
+            barsDrawn_[0] = false;
+            pictureLost_ = true;
+        }
+        return c;
+    }
+    const ShmImages::Target t = images_->lastShown();
+    if (t.pixels == nullptr) {
+        return canvasForFrame();  // nothing shown yet: a blank image
+    }
+    return Canvas{t.pixels, t.pitch, t.width, t.height, t.index, false};
 }
 
 void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu)
 {
-    SDL_Surface* s = currentSurface();
-    if (s == nullptr) {
+    Canvas c = frame != nullptr ? canvasForFrame() : canvasShown();
+    if (c.pixels == nullptr) {
         return;
     }
-    // Only the picture goes to the X server while what surrounds it stands.
     bool whole = true;
-    RECT changed{0, 0, s->w, s->h};
+    RECT changed{0, 0, c.width, c.height};
     if (frame != nullptr) {
-        const RECT clip = intersect(asRect(client), RECT{0, 0, s->w, s->h});
-        stretch_.draw(*frame, static_cast<unsigned char*>(s->pixels), s->pitch, POINT{client.x, client.y}, clip);
-        // The black around the picture stays in the surface: drawn again only
-        // when the picture moves or something drew over it.
+        const RECT clip = intersect(asRect(client), RECT{0, 0, c.width, c.height});
+        stretch_.draw(*frame, c.pixels, c.pitch, POINT{client.x, client.y}, clip);
+        // The black around the picture stays in the image: drawn again only
+        // when the picture moves or something drew over it. While it stands,
+        // only the picture goes to the X server.
         const RECT inner = intersect(offset(frame->destination, client.x, client.y), clip);
-        if (barsDrawn_ && sameRect(inner, barsFor_) && !menuShown_) {
+        const auto k = static_cast<std::size_t>(c.index);
+        if (barsDrawn_[k] && sameRect(inner, barsFor_[k]) && !menuShown_) {
             whole = false;
             changed = inner;
         } else {
-            const desktop::Uncovered around = desktop::uncovered(RECT{0, 0, s->w, s->h}, inner);
+            const desktop::Uncovered around = desktop::uncovered(RECT{0, 0, c.width, c.height}, inner);
             for (int i = 0; i < around.count; ++i) {
-                fillPixels(s, around.parts[static_cast<std::size_t>(i)], 0);
+                fillPixels(c, around.parts[static_cast<std::size_t>(i)], 0);
             }
-            barsDrawn_ = true;
-            barsFor_ = inner;
+            barsDrawn_[k] = true;
+            barsFor_[k] = inner;
         }
         pictureLost_ = false;
     }
+    finish(c, frame, client, menu, whole, changed);
+}
+
+void WindowPresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_Rect client,
+                             const SystemMenuOverlay* menu, bool whole, RECT changed)
+{
     if (menu != nullptr) {
-        // A software renderer over the surface, only while drawing the menu:
-        // the surface is remade when the window changes size.
-        if (SDL_Renderer* overlay = SDL_CreateSoftwareRenderer(s)) {
+        // A software renderer over the image, only while drawing the menu.
+        SDL_Surface* over = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels, c.width, c.height, 32, c.pitch,
+                                                               SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* overlay = over != nullptr ? SDL_CreateSoftwareRenderer(over) : nullptr;
+        if (overlay != nullptr) {
             menu->draw(overlay, client.x, client.y);
             SDL_RenderPresent(overlay);
             SDL_DestroyRenderer(overlay);
         }
-        barsDrawn_ = false;
+        SDL_FreeSurface(over);
+        barsDrawn_.fill(false);
         menuShown_ = true;
         whole = true;
     } else if (menuShown_) {
@@ -223,9 +282,17 @@ void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, 
         }
     }
     if (whole) {
+        changed = RECT{0, 0, c.width, c.height};
+    }
+    if (changed.right <= changed.left || changed.bottom <= changed.top) {
+        return;
+    }
+    const SDL_Rect rect = asSdl(changed);
+    if (images_ != nullptr) {
+        images_->show(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index}, rect);
+    } else if (whole) {
         SDL_UpdateWindowSurface(window_);
-    } else if (changed.right > changed.left) {
-        const SDL_Rect rect = asSdl(changed);
+    } else {
         SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
 }

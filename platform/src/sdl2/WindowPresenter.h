@@ -3,16 +3,20 @@
 // The pictures of one SDL window: a presented frame stretched into the
 // client area with nearest-neighbour sampling, black around it, and the system
 // menu drawn over it while open. Two ways (PresentationChoice.h): our stretch
-// straight into the window surface, or one texture upload at the frame's own
-// size that the accelerated renderer stretches. Either way nothing is cleared
+// straight into an image the X server takes (ShmImages, else SDL's window
+// surface), or one texture upload at the frame's own size that the
+// accelerated renderer stretches. Either way nothing is cleared
 // that the frame covers, and a frame allocates nothing once the sizes settle.
 
 #include "desktop/Frame.h"
 #include "sdl2/PresentationChoice.h"
+#include "sdl2/ShmImages.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace sdlhost {
 
@@ -39,22 +43,38 @@ public:
     // or a closed menu left its pixels): the window needs a new frame.
     bool repaint(SDL_Rect client, const SystemMenuOverlay* menu);
 
+    // An image of the window's size that our stretch draws into: one of the
+    // shared-memory images, or SDL's window surface (index 0).
+    struct Canvas {
+        unsigned char* pixels = nullptr;
+        int pitch = 0;
+        int width = 0;
+        int height = 0;
+        int index = 0;
+        bool fresh = false;
+    };
+
 private:
     void surfaceShow(const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu);
-    SDL_Surface* currentSurface();
+    void finish(const Canvas& canvas, const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
+                bool whole, RECT changed = RECT{});
+    Canvas surfaceCanvas();
+    Canvas canvasForFrame();
+    Canvas canvasShown();
     void rendererShow(SDL_Rect client, const SystemMenuOverlay* menu);
 
     SDL_Window* window_;
     Presentation presentation_;
 
-    // Window surface: the surface we drew into, and whether the black around
-    // the picture is there for the geometry it was drawn for.
+    // Our stretch: the shared-memory images where the X server offers them,
+    // else SDL's window surface; per image, whether the black around the
+    // picture is there for the geometry it was drawn for.
+    std::unique_ptr<ShmImages> images_;
     SDL_Surface* surface_ = nullptr;
     int surfaceWidth_ = 0;
     int surfaceHeight_ = 0;
-    SDL_Renderer* menuRenderer_ = nullptr;  // software renderer over the surface, for the menu
-    bool barsDrawn_ = false;
-    RECT barsFor_{};
+    std::array<bool, 2> barsDrawn_{};
+    std::array<RECT, 2> barsFor_{};
     bool menuShown_ = false;
     bool pictureLost_ = false;
     desktop::NearestStretch stretch_;
