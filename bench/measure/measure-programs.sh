@@ -10,8 +10,8 @@ usage() {
 usage: bench/measure/measure-programs.sh [--seconds N] [--rounds N] [--bin DIR] [--base-bin DIR]
   Runs, each round, on virtual X servers (Xvfb):
     cpu         intro_windowed beside plain_sdl2 (and the --base-bin intro_windowed), 1920x1080 screens
-    fs-1080     intro_windowed beside intro_fullscreen, 1920x1080 screens
-    fs-2160     intro_windowed beside intro_fullscreen, 3840x2160 screens
+    fullscreen  intro_windowed beside intro_fullscreen (and the --base-bin one),
+                on 1920x1080 screens, then on 3840x2160 screens
   and prints one line per program: frames, fps, CPU ms per frame (all threads),
   the X server's CPU ms per frame, peak memory.
   --seconds N    how long each group runs (default 20)
@@ -104,8 +104,10 @@ for round in $(seq "$rounds"); do
     group=("intro_windowed=$bin/intro_windowed" "plain_sdl2=$bin/plain_sdl2")
     [[ -n "$base" ]] && group+=("base_intro_windowed=$base/intro_windowed")
     run_group 1920x1080 "${group[@]}"
-    echo " fs-1080:"
-    run_group 1920x1080 "windowed=$bin/intro_windowed" "fullscreen=$bin/intro_fullscreen"
-    echo " fs-2160:"
-    run_group 3840x2160 "windowed=$bin/intro_windowed" "fullscreen=$bin/intro_fullscreen"
+    for size in 1920x1080 3840x2160; do
+        echo " fullscreen, $size:"
+        group=("windowed=$bin/intro_windowed" "fullscreen=$bin/intro_fullscreen")
+        [[ -n "$base" ]] && group+=("base_fullscreen=$base/intro_fullscreen")
+        run_group "$size" "${group[@]}"
+    done
 done

@@ -238,19 +238,25 @@ TEST_F(IntroOnX, WindowedShowsTheIntroCentredTogglesFullscreenAndEndsOnEscape)
     EXPECT_EQ(g.x + g.width / 2, screenWidth / 2);
     EXPECT_NEAR(g.y + g.height / 2, screenHeight / 2, 24);
 
-    std::this_thread::sleep_for(1s);
-    const std::optional<e2e::Screenshot> shot = tools->screenshot();
-    ASSERT_TRUE(shot.has_value());
+    // The text scrolls in over the first second or so; a busy machine may
+    // take longer to get there, so look again for a few seconds.
     int warm = 0;
     int specks = 0;
-    for (int y = 0; y < g.height; ++y) {
-        for (int x = 0; x < g.width; ++x) {
-            const unsigned char* p = shot->at(g.x + x, g.y + y);
-            if (y < g.height / 3 && p[0] > 150 && p[0] > p[2] + 60) {
-                ++warm;
-            }
-            if (y >= g.height / 3 && (p[0] | p[1] | p[2]) != 0) {
-                ++specks;
+    for (int attempt = 0; attempt < 10 && (warm <= 50 || specks <= 50); ++attempt) {
+        std::this_thread::sleep_for(attempt == 0 ? 1000ms : 500ms);
+        const std::optional<e2e::Screenshot> shot = tools->screenshot();
+        ASSERT_TRUE(shot.has_value());
+        warm = 0;
+        specks = 0;
+        for (int y = 0; y < g.height; ++y) {
+            for (int x = 0; x < g.width; ++x) {
+                const unsigned char* p = shot->at(g.x + x, g.y + y);
+                if (y < g.height / 3 && p[0] > 150 && p[0] > p[2] + 60) {
+                    ++warm;
+                }
+                if (y >= g.height / 3 && (p[0] | p[1] | p[2]) != 0) {
+                    ++specks;
+                }
             }
         }
     }

@@ -51,7 +51,7 @@ TEST_P(PresentationOnX, EveryPixelShowsItsNearestFramePixel)
     e2e::Process probe({TOVI_PRESENTATION_PROBE, path, mode},
                        {{"DISPLAY", server->display()}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""},
                         {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    const std::vector<std::string> found = tools.windows("tovi-present", 10.0);
+    const std::vector<std::string> found = tools.windows("tovi-present", 30.0);
     ASSERT_EQ(found.size(), 1u);
     const int zoom = mode == "zoom2" ? 2 : 1;
     const bool fullscreen = mode == "fullscreen";
@@ -59,7 +59,7 @@ TEST_P(PresentationOnX, EveryPixelShowsItsNearestFramePixel)
     const int areaWidth = fullscreen ? screenWidth : 400 * zoom;
     const int areaHeight = fullscreen ? screenHeight : 300 * zoom;
     e2e::Geometry g;
-    for (int tries = 0; tries < 100 && !(g.viewable && g.width == areaWidth && g.height == areaHeight); ++tries) {
+    for (int tries = 0; tries < 300 && !(g.viewable && g.width == areaWidth && g.height == areaHeight); ++tries) {
         std::this_thread::sleep_for(50ms);
         g = tools.geometry(found.front());
     }

@@ -1,0 +1,30 @@
+// The SDL2 host presents through its own stretch where OpenGL is a software
+// rasteriser, known by the name the GL gives for its renderer.
+#include "sdl2/PresentationChoice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PresentationChoiceTest, SoftwareRasterisersAreKnownByTheirRendererName)
+{
+    const struct {
+        const char* glRenderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Software Rasterizer", true},
+        {"Mesa X11 swrast", true},
+        {"LLVMPIPE", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1080/PCIe/SSE2", false},
+        {"AMD Radeon RX 6600 (navy_flounder, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sdlhost::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+    }
+}
+
+}  // namespace
