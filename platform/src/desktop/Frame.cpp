@@ -7,8 +7,10 @@
 
 namespace desktop {
 
-void NearestStretch::draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip)
+void NearestStretch::draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
+                          bool writeRepeats)
 {
+    runs_.clear();  // keeps its capacity: no allocation once the sizes settle
     const RECT& d = frame.destination;
     const long spanX = static_cast<long>(d.right) - d.left;
     const long spanY = static_cast<long>(d.bottom) - d.top;
@@ -48,15 +50,20 @@ void NearestStretch::draw(const Frame& frame, unsigned char* target, std::ptrdif
         unsigned char* out = target + static_cast<std::ptrdiff_t>(top + j) * pitch +
                              static_cast<std::ptrdiff_t>(left + firstColumn) * 4;
         if (sourceRow == previousRow) {
-            std::memcpy(out, previous, rowBytes);  // a row shown again when enlarged
+            // A row shown again when enlarged.
+            ++runs_.back().count;
+            if (writeRepeats) {
+                std::memcpy(out, previous, rowBytes);
+            }
+            continue;
+        }
+        runs_.push_back(RowRun{static_cast<LONG>(top + j), 1});
+        const unsigned char* in = frame.pixels + static_cast<std::ptrdiff_t>(sourceRow) * frame.pitchBytes;
+        if (straight) {
+            std::memcpy(out, in + firstColumn * 4, rowBytes);
         } else {
-            const unsigned char* in = frame.pixels + static_cast<std::ptrdiff_t>(sourceRow) * frame.pitchBytes;
-            if (straight) {
-                std::memcpy(out, in + firstColumn * 4, rowBytes);
-            } else {
-                for (std::size_t k = 0; k < count; ++k) {
-                    std::memcpy(out + k * 4, in + static_cast<std::size_t>(columns_[k]) * 4, 4);
-                }
+            for (std::size_t k = 0; k < count; ++k) {
+                std::memcpy(out + k * 4, in + static_cast<std::size_t>(columns_[k]) * 4, 4);
             }
         }
         previous = out;

@@ -34,12 +34,24 @@ struct Frame {
 // frame allocates nothing.
 class NearestStretch {
 public:
+    // Rows first..first+count-1 of the target show the same frame row.
+    struct RowRun {
+        LONG first;
+        LONG count;
+    };
+
     // Writes the frame's visible part into `target` (XRGB8888 rows `pitch`
     // bytes apart), with the client area's top-left corner at `origin` and
-    // only pixels inside `clip` (target coordinates) written.
-    void draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip);
+    // only pixels inside `clip` (target coordinates) written. Without
+    // `writeRepeats` only the first row of each run is written, for a screen
+    // that repeats rows itself; runs() says which.
+    void draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
+              bool writeRepeats = true);
+    // The runs of the last draw, top to bottom.
+    const std::vector<RowRun>& runs() const { return runs_; }
 
 private:
+    std::vector<RowRun> runs_;
     std::vector<std::int32_t> columns_;
     int tableWidth_ = -1;
     long tableSpan_ = -1;

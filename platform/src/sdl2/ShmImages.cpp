@@ -147,26 +147,82 @@ void ShmImages::show(const Target& target, SDL_Rect changed)
     XShmPutImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image.image), changed.x, changed.y,
                  changed.x, changed.y, static_cast<unsigned>(changed.w), static_cast<unsigned>(changed.h), True);
     XFlush(display);
+    image.complete = true;
     shown_ = target.index;
     next_ = 1 - target.index;
 }
 
-void ShmImages::showAgain()
+void ShmImages::showRuns(const Target& target, SDL_Rect columns,
+                         const std::vector<desktop::NearestStretch::RowRun>& runs)
 {
-    if (display_ == nullptr || shown_ < 0) {
+    if (display_ == nullptr || target.pixels == nullptr || runs.empty()) {
         return;
+    }
+    Display* display = asDisplay(display_);
+    Image& image = images_[static_cast<std::size_t>(target.index)];
+    auto* x = static_cast<XImage*>(image.image);
+    // Rows that stand for themselves go in blocks; a run's repeats one by one
+    // from its first row. Walked twice: to count the requests, then to make
+    // them, the last asking for the completion event that tells that the
+    // server is done with the image.
+    const auto eachPut = [&runs](auto put) {
+        long blockStart = runs.front().first;
+        long blockRows = 0;
+        for (const desktop::NearestStretch::RowRun& run : runs) {
+            if (blockRows > 0 && run.first != blockStart + blockRows) {
+                put(blockStart, blockStart, blockRows);
+                blockRows = 0;
+            }
+            if (blockRows == 0) {
+                blockStart = run.first;
+            }
+            ++blockRows;
+            if (run.count > 1) {
+                put(blockStart, blockStart, blockRows);
+                blockRows = 0;
+                for (long k = 1; k < run.count; ++k) {
+                    put(run.first, run.first + k, 1);
+                }
+            }
+        }
+        if (blockRows > 0) {
+            put(blockStart, blockStart, blockRows);
+        }
+    };
+    long requests = 0;
+    eachPut([&requests](long, long, long) { ++requests; });
+    eachPut([&](long from, long to, long rows) {
+        const bool last = --requests == 0;
+        if (last) {
+            image.serial = NextRequest(display);
+        }
+        XShmPutImage(display, window_, static_cast<GC>(gc_), x, columns.x, static_cast<int>(from), columns.x,
+                     static_cast<int>(to), static_cast<unsigned>(columns.w), static_cast<unsigned>(rows),
+                     last ? True : False);
+    });
+    XFlush(display);
+    image.complete = false;
+    shown_ = target.index;
+    next_ = 1 - target.index;
+}
+
+bool ShmImages::showAgain()
+{
+    if (display_ == nullptr || shown_ < 0 || !images_[static_cast<std::size_t>(shown_)].complete) {
+        return false;
     }
     const Image& image = images_[static_cast<std::size_t>(shown_)];
     Target again;
     again.pixels = reinterpret_cast<unsigned char*>(static_cast<XImage*>(image.image)->data);
     again.index = shown_;
     show(again, SDL_Rect{0, 0, image.width, image.height});
+    return true;
 }
 
 ShmImages::Target ShmImages::lastShown()
 {
     Target target;
-    if (display_ == nullptr || shown_ < 0) {
+    if (display_ == nullptr || shown_ < 0 || !images_[static_cast<std::size_t>(shown_)].complete) {
         return target;
     }
     Image& image = images_[static_cast<std::size_t>(shown_)];

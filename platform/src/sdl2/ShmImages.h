@@ -9,10 +9,13 @@
 // a server with MIT-SHM and a 32-bit TrueColor visual; otherwise usable()
 // is false.
 
+#include "desktop/Frame.h"
+
 #include <SDL.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace sdlhost {
 
@@ -38,10 +41,16 @@ public:
     Target next(int width, int height);
     // Hands the drawn image's rectangle to the server and does not wait.
     void show(const Target& target, SDL_Rect changed);
-    // Puts the last shown image again (the window was exposed).
-    void showAgain();
+    // Hands over columns `columns.x` to `columns.x + columns.w` of the rows
+    // the runs cover, each run's first row standing for the whole run: the
+    // server repeats it, so an enlarged picture is written once, by it.
+    void showRuns(const Target& target, SDL_Rect columns, const std::vector<desktop::NearestStretch::RowRun>& runs);
+    // Puts the last shown image again (the window was exposed); false when
+    // it holds only the first rows of runs.
+    bool showAgain();
     // The last shown image, for drawing over it; waits until the server is
-    // done with it. Empty when nothing was shown yet.
+    // done with it. Empty when nothing was shown yet or it holds only the
+    // first rows of runs.
     Target lastShown();
 
 private:
@@ -60,6 +69,7 @@ private:
         int width = 0;
         int height = 0;
         unsigned long serial = 0;  // request that last put it on the screen
+        bool complete = true;      // every row written, not only the first of each run
     };
     std::array<Image, 2> images_{};
     int next_ = 0;

@@ -139,6 +139,9 @@ void WindowPresenter::rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, 
     }
     Canvas c = canvasShown();
     if (c.pixels == nullptr) {
+        c = canvasForFrame();  // nothing whole shown: draw on a fresh picture
+    }
+    if (c.pixels == nullptr) {
         return;
     }
     const RECT clip = intersect(asRect(client), RECT{0, 0, c.width, c.height});
@@ -163,7 +166,7 @@ bool WindowPresenter::repaint(SDL_Rect client, const SystemMenuOverlay* menu)
     SDL_GetWindowSize(window_, &width, &height);
     Canvas c = canvasShown();
     if (c.pixels == nullptr || c.width != width || c.height != height) {
-        return false;  // nothing shown yet at this size
+        return false;  // nothing whole shown at this size: the window needs a frame
     }
     finish(c, nullptr, client, menu, true);
     return !pictureLost_;
@@ -220,42 +223,40 @@ WindowPresenter::Canvas WindowPresenter::canvasShown()
         return c;
     }
     const ShmImages::Target t = images_->lastShown();
-    if (t.pixels == nullptr) {
-        return canvasForFrame();  // nothing shown yet: a blank image
-    }
     return Canvas{t.pixels, t.pitch, t.width, t.height, t.index, false};
 }
 
 void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu)
 {
-    Canvas c = frame != nullptr ? canvasForFrame() : canvasShown();
+    Canvas c = canvasForFrame();
     if (c.pixels == nullptr) {
         return;
     }
-    bool whole = true;
-    RECT changed{0, 0, c.width, c.height};
-    if (frame != nullptr) {
-        const RECT clip = intersect(asRect(client), RECT{0, 0, c.width, c.height});
-        stretch_.draw(*frame, c.pixels, c.pitch, POINT{client.x, client.y}, clip);
-        // The black around the picture stays in the image: drawn again only
-        // when the picture moves or something drew over it. While it stands,
-        // only the picture goes to the X server.
-        const RECT inner = intersect(offset(frame->destination, client.x, client.y), clip);
-        const auto k = static_cast<std::size_t>(c.index);
-        if (barsDrawn_[k] && sameRect(inner, barsFor_[k]) && !menuShown_) {
-            whole = false;
-            changed = inner;
-        } else {
-            const desktop::Uncovered around = desktop::uncovered(RECT{0, 0, c.width, c.height}, inner);
-            for (int i = 0; i < around.count; ++i) {
-                fillPixels(c, around.parts[static_cast<std::size_t>(i)], 0);
-            }
-            barsDrawn_[k] = true;
-            barsFor_[k] = inner;
+    const RECT clip = intersect(asRect(client), RECT{0, 0, c.width, c.height});
+    const RECT inner = intersect(offset(frame->destination, client.x, client.y), clip);
+    // The black around the picture stays in the image: drawn again only when
+    // the picture moves or something drew over it. While it stands, only the
+    // picture goes to the X server, which repeats the rows of an enlarged
+    // picture itself where it takes shared-memory images.
+    const auto k = static_cast<std::size_t>(c.index);
+    const bool standing = barsDrawn_[k] && sameRect(inner, barsFor_[k]) && !menuShown_ && menu == nullptr;
+    const bool serverRepeats = standing && images_ != nullptr;
+    stretch_.draw(*frame, c.pixels, c.pitch, POINT{client.x, client.y}, clip, !serverRepeats);
+    if (!standing) {
+        const desktop::Uncovered around = desktop::uncovered(RECT{0, 0, c.width, c.height}, inner);
+        for (int i = 0; i < around.count; ++i) {
+            fillPixels(c, around.parts[static_cast<std::size_t>(i)], 0);
         }
-        pictureLost_ = false;
+        barsDrawn_[k] = true;
+        barsFor_[k] = inner;
     }
-    finish(c, frame, client, menu, whole, changed);
+    pictureLost_ = false;
+    if (serverRepeats) {
+        images_->showRuns(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index},
+                          SDL_Rect{inner.left, 0, inner.right - inner.left, 0}, stretch_.runs());
+        return;
+    }
+    finish(c, frame, client, menu, !standing, inner);
 }
 
 void WindowPresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_Rect client,
