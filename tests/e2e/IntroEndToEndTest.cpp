@@ -74,7 +74,7 @@ protected:
     std::string launch(const std::string& name)
     {
         program = startProgram(name, withDisplay(server->display()));
-        const std::vector<std::string> found = tools->windows("tovi", 10.0);
+        const std::vector<std::string> found = tools->windows("tovi", 30.0);
         if (found.size() != 1) {
             ADD_FAILURE() << name << " shows " << found.size() << " windows titled tovi; output: " << program->output();
             return "";

@@ -39,7 +39,8 @@ ShmImages::ShmImages(SDL_Window* window)
     }
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0 || attributes.depth != 24 ||
-        attributes.visual == nullptr || attributes.visual->c_class != TrueColor ||
+        attributes.visual == nullptr ||
+        (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor) ||
         attributes.visual->red_mask != 0xFF0000 || attributes.visual->green_mask != 0xFF00 ||
         attributes.visual->blue_mask != 0xFF) {
         return;

@@ -6,7 +6,8 @@
 // surface waits for the server after every update (XSync), which puts the
 // server's whole copy of a large picture into the frame time; here that copy
 // overlaps the program's own time. Only where the window is an X11 window on
-// a server with MIT-SHM and a 32-bit TrueColor visual; otherwise usable()
+// a server with MIT-SHM and a 24-bit visual in XRGB8888 order (TrueColor,
+// or DirectColor, as Xvfb gives); otherwise usable()
 // is false.
 
 #include "desktop/Frame.h"
