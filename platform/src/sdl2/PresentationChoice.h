@@ -12,7 +12,7 @@
 namespace sdlhost {
 
 enum class Presentation {
-    WindowSurface,  // our stretch into SDL's window surface (XShm on X11)
+    WindowSurface,  // our stretch into images the X server takes (ShmImages, else SDL's window surface)
     Renderer,       // SDL's accelerated renderer: one texture upload, the GPU stretches
 };
 
