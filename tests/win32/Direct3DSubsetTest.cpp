@@ -392,7 +392,8 @@ TEST_F(Direct3DSubsetTest, FullscreenLetterboxMapsEveryPixelToItsNearestFramePix
 
 // A copying swap chain shows the back buffer, or the part of it given, in
 // the destination rectangle given (client coordinates, clipped by the client
-// area), black around it; a discarding one refuses rectangles.
+// area); around it the client area keeps what it showed, here a black
+// client area of the first case; a discarding chain refuses rectangles.
 TEST_F(Direct3DSubsetTest, CopyingSwapChainPresentsIntoTheRectanglesGiven)
 {
     const std::uint32_t a = 0x00AA0001;
@@ -401,17 +402,20 @@ TEST_F(Direct3DSubsetTest, CopyingSwapChainPresentsIntoTheRectanglesGiven)
     const std::uint32_t o = 0;
     struct Case {
         const char* what;
+        std::vector<std::uint32_t> frame;
         std::optional<RECT> source;
         std::optional<RECT> destination;
         std::vector<std::uint32_t> shown;  // the 6 x 2 client area
     };
     const Case cases[] = {
-        {"whole client area", std::nullopt, std::nullopt, {a, a, b, b, c, c, a, a, b, b, c, c}},
-        {"placed at its own size", std::nullopt, RECT{1, 1, 4, 2}, {o, o, o, o, o, o, o, a, b, c, o, o}},
-        {"stretched, no integer ratio", std::nullopt, RECT{0, 0, 5, 1}, {a, a, b, b, c, o, o, o, o, o, o, o}},
-        {"clipped on the right", std::nullopt, RECT{2, 0, 8, 2}, {o, o, a, a, b, b, o, o, a, a, b, b}},
-        {"clipped on the left", std::nullopt, RECT{-3, 1, 3, 2}, {o, o, o, o, o, o, b, c, c, o, o, o}},
-        {"part of the back buffer", RECT{1, 0, 3, 1}, RECT{0, 0, 4, 1}, {b, b, c, c, o, o, o, o, o, o, o, o}},
+        {"whole client area", {o, o, o}, std::nullopt, std::nullopt, {o, o, o, o, o, o, o, o, o, o, o, o}},
+        {"placed at its own size", {a, b, c}, std::nullopt, RECT{1, 1, 4, 2}, {o, o, o, o, o, o, o, a, b, c, o, o}},
+        {"stretched, no integer ratio", {a, b, c}, std::nullopt, RECT{0, 0, 5, 1},
+         {a, a, b, b, c, o, o, a, b, c, o, o}},
+        {"clipped on the right", {c, b, a}, std::nullopt, RECT{2, 0, 8, 2}, {a, a, c, c, b, b, o, a, c, c, b, b}},
+        {"clipped on the left", {a, b, c}, std::nullopt, RECT{-3, 1, 3, 2}, {a, a, c, c, b, b, b, c, c, c, b, b}},
+        {"part of the back buffer", {a, b, c}, RECT{1, 0, 3, 1}, RECT{0, 0, 4, 1},
+         {b, b, c, c, b, b, b, c, c, c, b, b}},
     };
     HWND window = makeWindow(WS_POPUP, 6, 2);
     D3DPRESENT_PARAMETERS p = parameters(window, 3, 1, D3DFMT_X8R8G8B8, true);
@@ -420,7 +424,7 @@ TEST_F(Direct3DSubsetTest, CopyingSwapChainPresentsIntoTheRectanglesGiven)
     ASSERT_NE(device, nullptr);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        show(device, 3, 1, {a, b, c}, k.source ? &*k.source : nullptr, k.destination ? &*k.destination : nullptr);
+        show(device, 3, 1, k.frame, k.source ? &*k.source : nullptr, k.destination ? &*k.destination : nullptr);
         EXPECT_EQ(headless::clientPixels(window).data, k.shown);
     }
     // Rectangles that name nothing are refused and change nothing.

@@ -137,7 +137,7 @@ ShmImages::Target ShmImages::next(int width, int height)
     return target;
 }
 
-void ShmImages::show(const Target& target, SDL_Rect changed)
+void ShmImages::show(const Target& target, SDL_Rect changed, bool complete)
 {
     if (display_ == nullptr || target.pixels == nullptr) {
         return;
@@ -148,7 +148,7 @@ void ShmImages::show(const Target& target, SDL_Rect changed)
     XShmPutImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image.image), changed.x, changed.y,
                  changed.x, changed.y, static_cast<unsigned>(changed.w), static_cast<unsigned>(changed.h), True);
     XFlush(display);
-    image.complete = true;
+    image.complete = complete;
     shown_ = target.index;
     next_ = 1 - target.index;
 }

@@ -41,7 +41,9 @@ public:
     // the server (waits only when the server has not yet taken it).
     Target next(int width, int height);
     // Hands the drawn image's rectangle to the server and does not wait.
-    void show(const Target& target, SDL_Rect changed);
+    // `complete`: the image holds the whole picture, so that it can be shown
+    // again after an exposure.
+    void show(const Target& target, SDL_Rect changed, bool complete = true);
     // Hands over columns `columns.x` to `columns.x + columns.w` of the rows
     // the runs cover, each run's first row standing for the whole run: the
     // server repeats it, so an enlarged picture is written once, by it.

@@ -122,7 +122,9 @@ void WindowPresenter::present(const desktop::Frame& frame, SDL_Rect client, cons
     SDL_UpdateTexture(texture_, nullptr, frame.pixels, static_cast<int>(frame.pitchBytes));
     haveFrame_ = true;
     destination_ = frame.destination;
-    haveRectangle_ = false;
+    // Around a caller's rectangle what was drawn there stays.
+    haveRectangle_ = haveRectangle_ && !frame.blackAround;
+    rectangleOnTop_ = false;
     rendererShow(client, menu);
 }
 
@@ -131,6 +133,7 @@ void WindowPresenter::rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, 
 {
     if (presentation_ == Presentation::Renderer) {
         haveRectangle_ = true;
+        rectangleOnTop_ = true;
         rectangle_ = rect;
         rectangleFill_ = fill;
         rectangleOutline_ = outline;
@@ -239,6 +242,15 @@ void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, 
     // picture goes to the X server, which repeats the rows of an enlarged
     // picture itself where it takes shared-memory images.
     const auto k = static_cast<std::size_t>(c.index);
+    if (!frame->blackAround) {
+        // Around a caller's rectangle the window keeps what it showed: only
+        // the picture goes; this image no longer holds the whole window.
+        stretch_.draw(*frame, c.pixels, c.pitch, POINT{client.x, client.y}, clip);
+        barsDrawn_[k] = false;
+        pictureLost_ = false;
+        finish(c, frame, client, menu, menu != nullptr, inner, false);
+        return;
+    }
     const bool standing = barsDrawn_[k] && sameRect(inner, barsFor_[k]) && !menuShown_ && menu == nullptr;
     const bool serverRepeats = standing && images_ != nullptr;
     stretch_.draw(*frame, c.pixels, c.pitch, POINT{client.x, client.y}, clip, !serverRepeats);
@@ -260,7 +272,7 @@ void WindowPresenter::surfaceShow(const desktop::Frame* frame, SDL_Rect client, 
 }
 
 void WindowPresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_Rect client,
-                             const SystemMenuOverlay* menu, bool whole, RECT changed)
+                             const SystemMenuOverlay* menu, bool whole, RECT changed, bool complete)
 {
     if (menu != nullptr) {
         // A software renderer over the image, only while drawing the menu.
@@ -290,7 +302,7 @@ void WindowPresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_R
     }
     const SDL_Rect rect = asSdl(changed);
     if (images_ != nullptr) {
-        images_->show(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index}, rect);
+        images_->show(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index}, rect, complete);
     } else if (whole) {
         SDL_UpdateWindowSurface(window_);
     } else {
@@ -320,6 +332,29 @@ void WindowPresenter::rendererShow(SDL_Rect client, const SystemMenuOverlay* men
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderFillRects(renderer_, rects, around.count);
     }
+    // A GDI rectangle drawn since the last frame lies over it; one drawn
+    // before a frame into a caller's rectangle lies under it.
+    const auto drawRectangle = [&] {
+        if (haveRectangle_) {
+            const RECT r = offset(rectangle_, client.x, client.y);
+            const auto colour = [this](std::uint32_t c) {
+                SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                                       static_cast<Uint8>(c), 255);
+            };
+            const SDL_Rect clipRect = asSdl(clip);
+            SDL_RenderSetClipRect(renderer_, &clipRect);
+            colour(rectangleFill_);
+            const SDL_Rect inside = asSdl(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
+            SDL_RenderFillRect(renderer_, &inside);
+            colour(rectangleOutline_);
+            const SDL_Rect outlineRect = asSdl(r);
+            SDL_RenderDrawRect(renderer_, &outlineRect);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    };
+    if (!rectangleOnTop_) {
+        drawRectangle();
+    }
     if (haveFrame_ && texture_ != nullptr && inner.right > inner.left) {
         const bool clipped = !sameRect(inner, target);
         if (clipped) {
@@ -335,21 +370,8 @@ void WindowPresenter::rendererShow(SDL_Rect client, const SystemMenuOverlay* men
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
     }
-    if (haveRectangle_) {
-        const RECT r = offset(rectangle_, client.x, client.y);
-        const auto colour = [this](std::uint32_t c) {
-            SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
-                                   static_cast<Uint8>(c), 255);
-        };
-        const SDL_Rect clipRect = asSdl(clip);
-        SDL_RenderSetClipRect(renderer_, &clipRect);
-        colour(rectangleFill_);
-        const SDL_Rect inside = asSdl(RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1});
-        SDL_RenderFillRect(renderer_, &inside);
-        colour(rectangleOutline_);
-        const SDL_Rect outlineRect = asSdl(r);
-        SDL_RenderDrawRect(renderer_, &outlineRect);
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    if (rectangleOnTop_) {
+        drawRectangle();
     }
     if (menu != nullptr) {
         menu->draw(renderer_, client.x, client.y);

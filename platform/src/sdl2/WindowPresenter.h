@@ -57,7 +57,7 @@ public:
 private:
     void surfaceShow(const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu);
     void finish(const Canvas& canvas, const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
-                bool whole, RECT changed = RECT{});
+                bool whole, RECT changed = RECT{}, bool complete = true);
     Canvas surfaceCanvas();
     Canvas canvasForFrame();
     Canvas canvasShown();
@@ -87,6 +87,7 @@ private:
     bool haveFrame_ = false;
     RECT destination_{};  // client coordinates
     bool haveRectangle_ = false;
+    bool rectangleOnTop_ = false;
     RECT rectangle_{};
     std::uint32_t rectangleFill_ = 0;
     std::uint32_t rectangleOutline_ = 0;
