@@ -16,10 +16,10 @@ against the mingw-w64 headers. Needs the Debian package g++-mingw-w64-x86-64
 USAGE
 }
 
-case "${1:-}" in
-    -h|--help) usage; exit 0 ;;
-    "") ;;
-    *) echo "cross-compile-win32: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+case "$#:${1:-}" in
+    0:) ;;
+    1:-h|1:--help) usage; exit 0 ;;
+    *) echo "cross-compile-win32: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
 esac
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

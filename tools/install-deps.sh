@@ -3,10 +3,15 @@
 # those that are missing. Runs apt-get as root, or through sudo otherwise.
 set -euo pipefail
 
-if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
-    echo "usage: tools/install-deps.sh   install missing build and test packages (Debian 12)"
-    exit 0
-fi
+usage() {
+    echo "usage: tools/install-deps.sh [--help]"
+    echo "  Installs the Debian 12 packages missing for building, running and testing tovi."
+}
+case "$#:${1:-}" in
+    0:) ;;
+    1:--help|1:-h) usage; exit 0 ;;
+    *) echo "install-deps: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
 
 packages=(
     cmake g++ make pkg-config git

@@ -6,6 +6,9 @@ set -euo pipefail
 
 usage() { echo "usage: tools/make-dist.sh BUILD_DIR x64|x86 OUT_DIR   e.g. tools/make-dist.sh build-windows-x64 x64 dist/windows-x64"; }
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then usage; exit 0; fi
+for argument in "$@"; do
+    if [[ "$argument" == -* ]]; then echo "make-dist: unknown option '$argument'" >&2; usage >&2; exit 2; fi
+done
 if [[ $# -ne 3 ]]; then usage >&2; exit 2; fi
 build=$1
 arch=$2

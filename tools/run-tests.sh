@@ -3,9 +3,9 @@
 # the Windows cross builds and the Windows programs under Wine.
 set -euo pipefail
 
-if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
+usage() {
     cat <<'USAGE'
-usage: tools/run-tests.sh
+usage: tools/run-tests.sh [--help]
   Configures, builds and tests, in order:
     linux           native build, every test (the long ones included)
     linux-sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build, every test
@@ -15,8 +15,12 @@ usage: tools/run-tests.sh
                     hears a key and closes, one runs, and one runs under Wine
   Stops at the first failure with a non-zero status.
 USAGE
-    exit 0
-fi
+}
+case "$#:${1:-}" in
+    0:) ;;
+    1:--help|1:-h) usage; exit 0 ;;
+    *) echo "run-tests: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
 
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)

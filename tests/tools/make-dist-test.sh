@@ -7,6 +7,13 @@
 # script itself.
 set -euo pipefail
 
+usage() { echo "usage: tests/tools/make-dist-test.sh [--help]   checks which output folders tools/make-dist.sh replaces"; }
+case "$#:${1:-}" in
+    0:) ;;
+    1:--help|1:-h) usage; exit 0 ;;
+    *) echo "make-dist-test: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
+
 script=$(cd "$(dirname "$0")/../.." && pwd)/tools/make-dist.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,6 +7,9 @@ set -euo pipefail
 
 usage() { echo "usage: tests/windows/check-exports.sh BUILD_DIR x64|x86"; }
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then usage; exit 0; fi
+for argument in "$@"; do
+    if [[ "$argument" == -* ]]; then echo "check-exports: unknown option '$argument'" >&2; usage >&2; exit 2; fi
+done
 if [[ $# -ne 2 ]]; then usage >&2; exit 2; fi
 build=$1
 arch=$2

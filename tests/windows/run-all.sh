@@ -6,11 +6,12 @@
 # under Wine. Exits non-zero when anything fails.
 set -euo pipefail
 
-if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
-    echo "usage: tests/windows/run-all.sh   build both Windows presets, make dist/, run both under Wine"
-    exit 0
-fi
-if [[ $# -gt 0 ]]; then echo "run-all: no arguments expected (see --help)" >&2; exit 2; fi
+usage() { echo "usage: tests/windows/run-all.sh [--help]   build both Windows presets, make dist/, run both under Wine"; }
+case "$#:${1:-}" in
+    0:) ;;
+    1:--help|1:-h) usage; exit 0 ;;
+    *) echo "run-all: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/../.."
 jobs=${TOVI_JOBS:-2}
 targets=(intro_windowed intro_fullscreen fmod_version374 fmod_initfails

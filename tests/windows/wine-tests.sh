@@ -14,7 +14,8 @@ usage() {
     echo "and a C compiler with Xlib."
 }
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then usage; exit 0; fi
-if [[ $# -gt 1 ]]; then usage >&2; exit 2; fi
+if [[ "${1:-}" == -* ]]; then echo "wine-tests: unknown option '$1'" >&2; usage >&2; exit 2; fi
+if [[ $# -gt 1 ]]; then echo "wine-tests: one build folder at most" >&2; usage >&2; exit 2; fi
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build-windows-x64}" 2>/dev/null && pwd) || { echo "wine-tests: no build directory '${1:-build-windows-x64}'" >&2; exit 2; }
 for tool in wine wineserver Xvfb xdotool xwininfo import convert cc x86_64-w64-mingw32-objdump; do
