@@ -1,5 +1,6 @@
 #include "sound/linux/SdlOutput.h"
 
+#include "sound/linux/AlsaProbeDiagnostics.h"
 #include "sound/linux/Mixer.h"
 
 #include <SDL.h>
@@ -7,6 +8,10 @@
 namespace sound {
 
 std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, int mixRate) {
+    // No device is an expected case (the library then plays silently), so
+    // what ALSA says while looking for one is kept back; it outlives the
+    // output below, whose destructor gives the subsystem back.
+    AlsaProbeDiagnostics probe;
     // Counted by SDL, so a display living on SDL in the same process keeps
     // its own hold. From here on the output owns one hold, which its
     // destructor gives back on every path.
@@ -24,8 +29,13 @@ std::unique_ptr<SdlOutput> SdlOutput::open(Mixer& mixer, int mixRate) {
     // No changes allowed: SDL converts to the device, we always mix at the
     // rate the program asked for.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device == 0)
+    if (device == 0) {
+        // With a sound card there, the failure is a real one and ALSA's lines
+        // are the account of it.
+        if (AlsaProbeDiagnostics::machineHasSoundCard())
+            probe.writeHeld();
         return nullptr;
+    }
     output->device = device;
     SDL_PauseAudioDevice(device, 0);
     return output;

@@ -1,6 +1,7 @@
 #include "sdl2/SdlHost.h"
 
 #include "sdl2/SdlKeys.h"
+#include "sdl2/VideoDrivers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -59,6 +60,7 @@ SdlHost::~SdlHost()
 bool SdlHost::videoReady() const
 {
     if (video_ == 0) {
+        leaveOutUnreachableWayland();
         video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
         // Without a display SDL falls back to drivers that show nothing; that
         // is no screen to put windows on.
