@@ -2,10 +2,9 @@
 // whose instruments and patterns are all made here.
 #include "tools/make_module/Composition.h"
 #include "tools/make_module/ModuleFile.h"
+#include "tools/make_module/OutputFile.h"
 
-#include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -15,7 +14,8 @@ void printHelp() {
     std::cout << "Usage: make_module OUTPUT.mod\n"
                  "Writes the tovi music: an original 4-channel ProTracker module (M.K., 31 samples)\n"
                  "with synthesised instruments, about a minute long before it loops.\n"
-                 "The output is the same on every run.\n"
+                 "The output is the same on every run. OUTPUT must be a regular file or a new name;\n"
+                 "a symbolic link, folder or device is refused and left as it is.\n"
                  "  --help   show this text\n";
 }
 
@@ -32,20 +32,9 @@ int main(int argc, char** argv) {
     }
     const std::string path = argv[1];
     try {
-        const auto bytes = make_module::serialise(make_module::composeModule());
-        // Written under a temporary name and renamed, so that an interrupted
-        // run never leaves a cut-off module that looks up to date.
-        const std::string temporary = path + ".part";
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            std::cerr << "make_module: cannot open \"" << path << "\" for writing\n";
-            return 1;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out || std::rename(temporary.c_str(), path.c_str()) != 0) {
-            std::cerr << "make_module: cannot write \"" << path << "\"\n";
-            std::remove(temporary.c_str());
+        const std::string failure = make_module::writeFile(path, make_module::serialise(make_module::composeModule()));
+        if (!failure.empty()) {
+            std::cerr << "make_module: " << failure << "\n";
             return 1;
         }
     } catch (const std::exception& e) {
