@@ -61,7 +61,8 @@ TEST_P(DisplayBaseTitle, KeepsAtMost255Characters)
 
 INSTANTIATE_TEST_SUITE_P(Lengths, DisplayBaseTitle,
                          testing::Values(TitleCase{0, 0}, TitleCase{1, 1}, TitleCase{254, 254},
-                                         TitleCase{255, 255}, TitleCase{256, 255}, TitleCase{300, 255}));
+                                         TitleCase{255, 255}, TitleCase{256, 255}, TitleCase{300, 255}),
+                         [](const auto& info) { return "length" + std::to_string(info.param.length); });
 
 TEST(DisplayBase, ReopeningWithItsOwnTitleKeepsTheTitle)
 {

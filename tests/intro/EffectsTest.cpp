@@ -4,6 +4,8 @@
 #include "intro/IntroState.h"
 #include "tests/intro/PictureFixture.h"
 
+#include <string>
+
 namespace {
 
 using EffectsTest = PictureTest;
@@ -144,7 +146,13 @@ TEST_P(WavesFlatTest, PanelIsFlat)
 }
 
 INSTANTIATE_TEST_SUITE_P(ZeroAmplitude, WavesFlatTest,
-                         ::testing::Values(WavesCase{3.5f, 1.0f}, WavesCase{11.25f, 0.0f}, WavesCase{11.9f, 0.0f}));
+                         ::testing::Values(WavesCase{3.5f, 1.0f}, WavesCase{11.25f, 0.0f}, WavesCase{11.9f, 0.0f}),
+                         // 3.5 is time3_50: the time in hundredths.
+                         [](const auto& info) {
+                             const int hundredths = static_cast<int>(info.param.t * 100.0f + 0.5f);
+                             const std::string fraction = std::to_string(100 + hundredths % 100).substr(1);
+                             return "time" + std::to_string(hundredths / 100) + "_" + fraction;
+                         });
 
 // During the waves the pattern varies over the rectangle and the same value is
 // taken from all three channels; outside the rectangle nothing changes.

@@ -2,7 +2,9 @@
 #include "intro/IntroState.h"
 #include "tests/intro/PictureFixture.h"
 
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -27,7 +29,12 @@ TEST_P(GlyphGapTest, DrawsNothingAndAdvances32)
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideTheFont, GlyphGapTest,
-                         ::testing::Values('A', 'M', 'Z', ',', '!', '-', '\0', '\n', char(0x80), char(0xFF), ' '));
+                         ::testing::Values('A', 'M', 'Z', ',', '!', '-', '\0', '\n', char(0x80), char(0xFF), ' '),
+                         [](const auto& info) {
+                             const auto code = static_cast<unsigned char>(info.param);
+                             return std::isalnum(code) != 0 ? std::string("char_") + info.param
+                                                            : "code" + std::to_string(code);
+                         });
 
 class GlyphBeyondRightEdgeTest : public PictureTest, public ::testing::WithParamInterface<int> {};
 
@@ -40,7 +47,8 @@ TEST_P(GlyphBeyondRightEdgeTest, DrawsNothing)
     EXPECT_TRUE(frameIsBlank());
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, GlyphBeyondRightEdgeTest, ::testing::Values(400, 401, 432, 100000));
+INSTANTIATE_TEST_SUITE_P(Columns, GlyphBeyondRightEdgeTest, ::testing::Values(400, 401, 432, 100000),
+                         [](const auto& info) { return "column" + std::to_string(info.param); });
 
 struct DisplaceCase {
     int xx;
@@ -72,7 +80,11 @@ TEST_P(DisplaceTest, TruncatesTowardZero)
     EXPECT_EQ(moved.sy, c.sy);
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownPositions, DisplaceTest, ::testing::ValuesIn(displaceCases));
+// Named by the font-cell position: column -2, row 18 is x_minus2_y18.
+INSTANTIATE_TEST_SUITE_P(KnownPositions, DisplaceTest, ::testing::ValuesIn(displaceCases), [](const auto& info) {
+    const auto number = [](int v) { return v < 0 ? "minus" + std::to_string(-v) : std::to_string(v); };
+    return "x_" + number(info.param.xx) + "_y" + number(info.param.yy);
+});
 
 // "." has font pixels only in rows 6 and 7, columns 3 and 4. Drawn from x = 8,
 // its blocks stand apart at double height, so single block pixels can be read.

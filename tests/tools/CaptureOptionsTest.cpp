@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct ListCase {
@@ -15,6 +17,28 @@ struct ListCase {
 void PrintTo(const ListCase& c, std::ostream* os)
 {
     *os << '"' << c.list << '"';
+}
+
+// The list spelled in letters and digits, as test names must be:
+// "100-103,2" is accepts_100to103_2, "1.5" refuses_1point5.
+std::string caseName(const testing::TestParamInfo<ListCase>& info)
+{
+    std::string name = info.param.frames.empty() ? "refuses_" : "accepts_";
+    const std::string list = info.param.list;
+    if (list.empty()) {
+        return name + "empty";
+    }
+    for (const char c : list) {
+        switch (c) {
+        case ',': name += '_'; break;
+        case '-': name += "to"; break;
+        case '.': name += "point"; break;
+        case '+': name += "plus"; break;
+        case ' ': name += "space"; break;
+        default: name += c;
+        }
+    }
+    return name;
 }
 
 class FrameListTest : public ::testing::TestWithParam<ListCase> {};
@@ -40,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"-3", {}}, ListCase{"1,-3", {}}, ListCase{"0-4", {}}, ListCase{"5-2", {}},
                       ListCase{"1,,2", {}}, ListCase{"1,", {}}, ListCase{",1", {}}, ListCase{"a", {}},
                       ListCase{"1.5", {}}, ListCase{" 1", {}}, ListCase{"+1", {}}, ListCase{"1-", {}},
-                      ListCase{"1-2-3", {}}, ListCase{"10000001", {}}, ListCase{"99999999999999999999", {}}));
+                      ListCase{"1-2-3", {}}, ListCase{"10000001", {}}, ListCase{"99999999999999999999", {}}),
+    caseName);
 
 TEST(CaptureOptionsTest, ReadsFramesFolderAndFormats)
 {
