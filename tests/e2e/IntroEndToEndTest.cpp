@@ -25,18 +25,10 @@ constexpr int screenHeight = 768;
 
 std::map<std::string, std::string> withDisplay(const std::string& display)
 {
-    // In a sanitizer build the X, D-Bus and GL libraries that SDL loads keep
-    // memory until exit, which the leak check would count against the
-    // program; our own objects are checked for leaks by the headless tests.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan != nullptr && *asan != '\0' ? asan : "") +
-                                    (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0";
     // Nothing may steer the programs elsewhere than the display under test.
-    return {{"DISPLAY", display},
-            {"WAYLAND_DISPLAY", ""},
-            {"SDL_VIDEODRIVER", ""},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"ASAN_OPTIONS", asanOptions}};
+    // (In a sanitizer build the leaks of the system libraries SDL loads are
+    // suppressed through LSAN_OPTIONS, which the tests' environment gives.)
+    return {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}, {"SDL_AUDIODRIVER", "dummy"}};
 }
 
 std::unique_ptr<Process> startProgram(const std::string& name, const std::map<std::string, std::string>& environment)

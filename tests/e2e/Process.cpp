@@ -13,10 +13,16 @@ extern char** environ;
 namespace e2e {
 
 Process::Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-                 const std::string& directory)
+                 const std::string& directory, StandardError standardError)
 {
     int fds[2];
     if (pipe(fds) != 0) {
+        return;
+    }
+    int errorFds[2] = {-1, -1};
+    if (standardError == StandardError::Kept && pipe(errorFds) != 0) {
+        close(fds[0]);
+        close(fds[1]);
         return;
     }
     pid = fork();
@@ -24,6 +30,11 @@ Process::Process(const std::vector<std::string>& argv, const std::map<std::strin
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
+        if (errorFds[1] >= 0) {
+            dup2(errorFds[1], STDERR_FILENO);
+            close(errorFds[0]);
+            close(errorFds[1]);
+        }
         const int null = open("/dev/null", O_RDONLY);
         if (null >= 0) {
             dup2(null, STDIN_FILENO);
@@ -49,6 +60,11 @@ Process::Process(const std::vector<std::string>& argv, const std::map<std::strin
     close(fds[1]);
     outputPipe = fds[0];
     fcntl(outputPipe, F_SETFL, O_NONBLOCK);
+    if (errorFds[1] >= 0) {
+        close(errorFds[1]);
+        errorPipe = errorFds[0];
+        fcntl(errorPipe, F_SETFL, O_NONBLOCK);
+    }
 }
 
 Process::~Process()
@@ -57,21 +73,28 @@ Process::~Process()
     if (outputPipe >= 0) {
         close(outputPipe);
     }
+    if (errorPipe >= 0) {
+        close(errorPipe);
+    }
 }
 
 void Process::drain()
 {
-    if (outputPipe < 0) {
-        return;
-    }
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(outputPipe, buffer, sizeof buffer);
-        if (got <= 0) {
-            break;
+    const auto readAll = [](int pipe, std::string& into) {
+        if (pipe < 0) {
+            return;
         }
-        captured.append(buffer, static_cast<std::size_t>(got));
-    }
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(pipe, buffer, sizeof buffer);
+            if (got <= 0) {
+                break;
+            }
+            into.append(buffer, static_cast<std::size_t>(got));
+        }
+    };
+    readAll(outputPipe, captured);
+    readAll(errorPipe, capturedErrors);
 }
 
 bool Process::running()
@@ -105,6 +128,12 @@ std::string Process::output()
 {
     drain();
     return captured;
+}
+
+std::string Process::errors()
+{
+    drain();
+    return capturedErrors;
 }
 
 void Process::stop()

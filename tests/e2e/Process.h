@@ -10,6 +10,10 @@
 
 namespace e2e {
 
+// Where a child's standard error goes: to the test's own, or kept for the
+// test to read (a child that writes much must then be read while it runs).
+enum class StandardError { Shared, Kept };
+
 // A child process this test started; killed (by its own id) if still running
 // when the object goes.
 class Process {
@@ -17,7 +21,7 @@ public:
     // argv[0] is a path. Variables in `environment` are set (empty value:
     // removed) on top of this process's environment. Standard output is kept.
     Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
-            const std::string& directory = "");
+            const std::string& directory = "", StandardError standardError = StandardError::Shared);
     ~Process();
 
     Process(const Process&) = delete;
@@ -30,6 +34,8 @@ public:
     std::optional<int> wait(std::chrono::milliseconds timeout);
     // What it wrote to standard output so far (read after it ended).
     std::string output();
+    // What it wrote to standard error so far, when that was kept.
+    std::string errors();
     void stop();
 
 private:
@@ -37,8 +43,10 @@ private:
 
     pid_t pid = -1;
     int outputPipe = -1;
+    int errorPipe = -1;
     std::optional<int> status;
     std::string captured;
+    std::string capturedErrors;
 };
 
 // Runs a command to its end and returns its standard output; status in *code.
