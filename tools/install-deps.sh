@@ -16,9 +16,9 @@ esac
 packages=(
     cmake g++ make pkg-config git
     libgtest-dev libgmock-dev libbenchmark-dev
+    libasound2-dev
     libsdl2-dev libopenmpt-dev libpng-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
-    libasound2-dev
     xvfb xdotool x11-utils imagemagick libx11-dev
     libxext-dev
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686

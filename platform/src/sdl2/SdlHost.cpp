@@ -1,7 +1,7 @@
 #include "sdl2/SdlHost.h"
 
-#include "sdl2/SdlKeys.h"
 #include "sdl2/VideoDrivers.h"
+#include "sdl2/SdlKeys.h"
 
 #include <algorithm>
 #include <cstring>
