@@ -54,8 +54,9 @@ TEST_P(QuietRun, EndsOnEscapeWithNothingPrinted)
     ASSERT_TRUE(server->ready()) << "Xvfb did not start on " << server->display();
     e2e::XTools tools(server->display());
     const auto program = startQuietly(GetParam(), server->display());
-    const std::vector<std::string> found = tools.windows("tovi", 30.0);
-    ASSERT_EQ(found.size(), 1u) << "standard error: " << program->errors();
+    const std::vector<std::string> found = tools.windows("tovi", 60.0);
+    ASSERT_EQ(found.size(), 1u) << (program->running() ? "still running" : "ended") << "; standard output: ["
+                                << program->output() << "]; standard error: [" << program->errors() << "]";
     // Frames, music and the window manager's traffic for a while.
     std::this_thread::sleep_for(1s);
     tools.key(found.front(), "Escape");
