@@ -29,7 +29,7 @@ while [[ $# -gt 0 ]]; do
         -h|--help) usage; exit 0 ;;
         --linux) linux_build=${2:?--linux needs a directory}; shift 2 ;;
         --windows) windows_builds+=("${2:?--windows needs a directory}"); shift 2 ;;
-        *) echo "check-package: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+        *) echo "check-package: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
     esac
 done
 
