@@ -33,7 +33,7 @@ while [[ $# -gt 0 ]]; do
     --bin) bin="$2"; shift 2 ;;
     --base-bin) base="$2"; shift 2 ;;
     -h|--help) usage; exit 0 ;;
-    *) echo "measure-programs.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
+    *) echo "measure-programs.sh: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
     esac
 done
 command -v Xvfb >/dev/null || { echo "measure-programs.sh: Xvfb is not installed (Debian package xvfb)" >&2; exit 1; }
