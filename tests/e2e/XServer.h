@@ -48,6 +48,7 @@ struct Screenshot {
 class XTools {
 public:
     explicit XTools(std::string display) : display(std::move(display)) {}
+    const std::string& displayName() const { return display; }
 
     // The viewable windows titled exactly `title`, waiting up to `seconds`
     // for the first to appear.

@@ -172,6 +172,67 @@ TEST_F(DesktopModelTest, AltSpaceOpensTheSystemMenuAltF4Closes)
     EXPECT_FALSE(IsWindow(window));
 }
 
+TEST_F(DesktopModelTest, ShiftF10AndTheMenuKeyOpenTheSystemMenu)
+{
+    ShowWindow(window, SW_SHOW);
+    headless::keyDown(VK_F10);  // F10 alone is no menu key here
+    headless::keyUp(VK_F10);
+    pump();
+    EXPECT_EQ(headless::systemMenuOpened(), 0);
+
+    headless::keyDown(VK_SHIFT);
+    headless::keyDown(VK_F10);
+    pump();
+    EXPECT_EQ(headless::systemMenuOpened(), 1);
+    EXPECT_TRUE(saw(WM_CONTEXTMENU));
+    headless::keyUp(VK_F10);
+    headless::keyUp(VK_SHIFT);
+
+    // The Menu key, as for a context menu, when it is released.
+    headless::keyDown(VK_APPS);
+    pump();
+    EXPECT_EQ(headless::systemMenuOpened(), 1);
+    headless::keyUp(VK_APPS);
+    pump();
+    EXPECT_EQ(headless::systemMenuOpened(), 2);
+}
+
+TEST_F(DesktopModelTest, AQueuedKeySeesTheKeyStateThatCameWithIt)
+{
+    // Alt+Enter, then Enter alone, all queued before the first is handled:
+    // each Enter sees Alt as it was when that Enter was pressed.
+    ShowWindow(window, SW_SHOW);
+    pump();
+    desktop::Desktop& d = desktop::Desktop::instance();
+    d.postKey(window, WM_SYSKEYDOWN, VK_MENU, 0, VK_MENU, true);
+    d.postKey(window, WM_SYSKEYDOWN, VK_RETURN, 0, VK_RETURN, true);
+    d.postKey(window, WM_SYSKEYUP, VK_RETURN, 0, VK_RETURN, false);
+    d.postKey(window, WM_SYSKEYUP, VK_MENU, 0, VK_MENU, false);
+    d.postKey(window, WM_KEYDOWN, VK_RETURN, 0, VK_RETURN, true);
+    EXPECT_FALSE(d.keyIsDown(VK_MENU)) << "nothing taken yet";
+    EXPECT_TRUE(d.keyIsDownAfterQueue(VK_RETURN));
+    EXPECT_FALSE(d.keyIsDownAfterQueue(VK_MENU));
+
+    std::vector<bool> altWithEnter;
+    MSG m;
+    while (PeekMessageA(&m, window, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_PAINT) {
+            DispatchMessageA(&m);
+            continue;
+        }
+        if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) && m.wParam == VK_RETURN) {
+            altWithEnter.push_back(GetAsyncKeyState(VK_MENU) != 0);
+        }
+    }
+    EXPECT_EQ(altWithEnter, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(d.keyIsDown(VK_RETURN));
+
+    // Keys queued for a window that goes away still go down and up.
+    d.postKey(window, WM_KEYUP, VK_RETURN, 0, VK_RETURN, false);
+    DestroyWindow(window);
+    EXPECT_FALSE(d.keyIsDown(VK_RETURN));
+}
+
 TEST_F(DesktopModelTest, SystemCommandsChangeTheWindow)
 {
     ShowWindow(window, SW_SHOW);

@@ -50,6 +50,21 @@ LRESULT Desktop::defaultProcedure(HWND handle, UINT message, WPARAM wParam, LPAR
             } else if (wParam == VK_SPACE) {
                 send(handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
             }
+        } else if (wParam == VK_F10 && keyIsDown(VK_SHIFT)) {
+            send(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), -1);
+        }
+        return 0;
+    case WM_KEYUP:
+        if (wParam == VK_APPS) {
+            send(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), -1);
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        // Shift+F10 and the Menu key ask for a context menu; a window that
+        // has none of its own gets its system menu, drawn where the window
+        // manager may keep Alt+Space for itself.
+        if (lParam == -1) {
+            send(handle, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         }
         return 0;
     case WM_PAINT:

@@ -31,6 +31,7 @@ void Desktop::reset()
     capture_ = nullptr;
     tracking_ = nullptr;
     keys_.fill(false);
+    queuedKeys_.fill(false);
     log_.clear();
     logging_ = false;
     arrow_ = asHandle<HCURSOR>(nextHandle());

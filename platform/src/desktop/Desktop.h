@@ -112,8 +112,17 @@ public:
 
     // ---- host side: input and state changes
     void setKeyState(int virtualKey, bool down);
+    // The state as the message being handled sees it (GetAsyncKeyState).
     bool keyIsDown(int virtualKey) const;
+    // The state once every queued key message has been taken.
+    bool keyIsDownAfterQueue(int virtualKey) const;
     void post(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+    // A key message whose key goes down or up when the message is taken
+    // from the queue: a whole burst of keys can be queued at once, and each
+    // key message still sees the state that came with it (Alt+Enter).
+    void postKey(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, int virtualKey, bool down);
+    // A message for a window is still waiting in the queue.
+    bool windowMessagesQueued() const;
     LRESULT send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
     // Make another application's window active: ours are deactivated.
     void activate(HWND handle);
@@ -121,6 +130,10 @@ public:
     // WM_MOVING or WM_SIZING with the proposed rectangle (which the window may
     // change), the move itself with WM_MOVE/WM_SIZE, WM_EXITSIZEMOVE.
     void userMoveOrSize(HWND handle, RECT wanted, bool sizing, int edge);
+    // The window is somewhere else than asked (a window manager fitted it to
+    // the screen, or maximized it to its own size): WM_MOVE/WM_SIZE say
+    // where, and its minimized and maximized state stays.
+    void hostPlaced(HWND handle, RECT rect);
     // "Move" and "Size" of the system menu (SC_MOVE, SC_SIZE) track the
     // keyboard: the arrow keys move the window, or its bottom-right corner, by
     // 8 pixels as a user move or size; Enter or Escape ends. A host offers
@@ -198,7 +211,15 @@ private:
     std::map<HCURSOR, Cursor> cursors_;
     std::map<HDC, DeviceContext> contexts_;
     std::map<HGDIOBJ, COLORREF> brushes_;
-    std::deque<MSG> queue_;
+    struct Queued {
+        MSG message;
+        int virtualKey = -1;  // the key whose state changes when taken, or -1
+        bool down = false;
+    };
+    static bool keyIn(const std::array<bool, 256>& keys, int virtualKey);
+    void takeKey(const Queued& queued);
+
+    std::deque<Queued> queue_;
     std::vector<Observer> observers_;
     int lastObserver_ = 0;
     HWND active_ = nullptr;
@@ -209,6 +230,7 @@ private:
     HCURSOR arrow_ = nullptr;
     HGDIOBJ stockBrush_ = nullptr;
     std::array<bool, 256> keys_{};
+    std::array<bool, 256> queuedKeys_{};  // keys_ with every queued key change applied
     bool logging_ = false;
     std::vector<std::string> log_;
 };

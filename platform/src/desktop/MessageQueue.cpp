@@ -3,6 +3,8 @@
 
 #include "desktop/Desktop.h"
 
+#include <algorithm>
+
 namespace desktop {
 
 namespace {
@@ -19,7 +21,23 @@ void Desktop::post(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     if (handle != nullptr && liveWindow(handle) == nullptr) {
         return;
     }
-    queue_.push_back(MSG{handle, message, wParam, lParam, 0, POINT{0, 0}});
+    queue_.push_back(Queued{MSG{handle, message, wParam, lParam, 0, POINT{0, 0}}});
+}
+
+void Desktop::postKey(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, int virtualKey, bool down)
+{
+    const Queued queued{MSG{handle, message, wParam, lParam, 0, POINT{0, 0}}, virtualKey & 0xFF, down};
+    queuedKeys_[static_cast<std::size_t>(queued.virtualKey)] = down;
+    if (handle != nullptr && liveWindow(handle) == nullptr) {
+        takeKey(queued);  // nobody to tell, but the key is down or up all the same
+        return;
+    }
+    queue_.push_back(queued);
+}
+
+bool Desktop::windowMessagesQueued() const
+{
+    return std::any_of(queue_.begin(), queue_.end(), [](const Queued& q) { return q.message.hwnd != nullptr; });
 }
 
 LRESULT Desktop::send(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -38,9 +56,11 @@ BOOL Desktop::peekMessage(MSG* message, HWND filter, UINT first, UINT last, UINT
     }
     host_.pollInput();
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if ((filter == nullptr || it->hwnd == filter) && inFilter(it->message, first, last)) {
-            *message = *it;
+        const MSG& queued = it->message;
+        if ((filter == nullptr || queued.hwnd == filter) && inFilter(queued.message, first, last)) {
+            *message = queued;
             if ((remove & PM_REMOVE) != 0) {
+                takeKey(*it);
                 queue_.erase(it);
             }
             return TRUE;

@@ -94,6 +94,13 @@ void Desktop::userMoveOrSize(HWND handle, RECT wanted, bool sizing, int edge)
     send(handle, WM_EXITSIZEMOVE, 0, 0);
 }
 
+void Desktop::hostPlaced(HWND handle, RECT rect)
+{
+    if (Window* window = liveWindow(handle)) {
+        placeWindow(*window, rect, window->maximized, window->minimized);
+    }
+}
+
 void Desktop::minimize(HWND handle)
 {
     Window* window = liveWindow(handle);

@@ -140,7 +140,14 @@ BOOL Desktop::destroyWindow(HWND handle)
         window->procedure(handle, WM_DESTROY, 0, 0);
         window->procedure(handle, WM_NCDESTROY, 0, 0);
     }
-    std::erase_if(queue_, [handle](const MSG& m) { return m.hwnd == handle; });
+    // Its queued keys still go down and up.
+    std::erase_if(queue_, [this, handle](const Queued& q) {
+        if (q.message.hwnd != handle) {
+            return false;
+        }
+        takeKey(q);
+        return true;
+    });
     if (window->systemMenu != nullptr) {
         menus_.erase(window->systemMenu);
         window->systemMenu = nullptr;

@@ -2,6 +2,7 @@
 
 #include "sdl2/VideoDrivers.h"
 #include "sdl2/SdlKeys.h"
+#include "sdl2/WindowManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,14 +30,23 @@ RECT sdlRect(const desktop::Window& w)
     return captioned(w.style) ? model().clientRectOnScreen(w.handle) : w.rect;
 }
 
-bool takeEcho(std::vector<SDL_Point>& echoes, int x, int y)
+// How long a window manager is given to carry out a move or resize we asked
+// for before the window's place is taken as its answer.
+constexpr Uint64 settleMs = 400;
+
+// The outer rectangle of a window whose SDL window has the given geometry.
+RECT outerFor(const desktop::Window& w, const SDL_Rect& r)
 {
-    const auto it = std::find_if(echoes.begin(), echoes.end(), [&](const SDL_Point& p) { return p.x == x && p.y == y; });
-    if (it == echoes.end()) {
-        return false;
-    }
-    echoes.erase(echoes.begin(), it + 1);
-    return true;
+    const RECT insets = captioned(w.style) ? desktop::frameInsets(w.style) : RECT{0, 0, 0, 0};
+    return RECT{r.x - insets.left, r.y - insets.top, r.x + r.w + insets.right, r.y + r.h + insets.bottom};
+}
+
+// A window without caption that covers the whole screen is a fullscreen window.
+bool coversScreen(const desktop::Window& w)
+{
+    const SIZE screen = model().screenSize();
+    return !captioned(w.style) && w.rect.left <= 0 && w.rect.top <= 0 && w.rect.right >= screen.cx &&
+           w.rect.bottom >= screen.cy;
 }
 
 LPARAM clientPoint(int x, int y)
@@ -97,60 +107,256 @@ void SdlHost::windowChanged(const desktop::Window& w)
     if (!videoReady() || w.destroyed) {
         return;
     }
-    Surface& s = surfaces_[w.handle];
+    Surface* s = surfaceFor(w);
+    if (s == nullptr) {
+        return;
+    }
+    // Carried out at the next pump or present, together with whatever else
+    // the program changes until then: a restyle hides the window for a moment,
+    // as Win32 programs do, and unmapping it would make the window manager
+    // forget it and tear down its frame while SDL still asks that frame where
+    // the window is (an X error that ends the program).
+    s->dirty = true;
+    if (!w.visible) {
+        s->presentedWhileHidden = false;
+    }
+}
+
+SdlHost::Surface* SdlHost::surfaceFor(const desktop::Window& w)
+{
+    const auto found = surfaces_.find(w.handle);
+    if (found != surfaces_.end()) {
+        return &found->second;
+    }
     const RECT r = sdlRect(w);
     const int width = std::max<int>(1, r.right - r.left);
     const int height = std::max<int>(1, r.bottom - r.top);
-    if (s.window == nullptr) {
-        s.window = SDL_CreateWindow(w.title.c_str(), r.left, r.top, width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        if (s.window == nullptr) {
-            surfaces_.erase(w.handle);
-            return;
+    SDL_Window* window = SDL_CreateWindow(w.title.c_str(), r.left, r.top, width, height,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    Surface& s = surfaces_[w.handle];
+    s.window = window;
+    if (!presentation_) {
+        presentation_ = probePresentation();
+    }
+    s.presenter = std::make_unique<WindowPresenter>(s.window, *presentation_);
+    s.requested = SDL_Rect{r.left, r.top, width, height};
+    return &s;
+}
+
+void SdlHost::syncAll()
+{
+    for (auto& [handle, s] : surfaces_) {
+        if (s.dirty) {
+            sync(handle);
         }
-        if (!presentation_) {
-            presentation_ = probePresentation();
+        reconcile(handle, s);
+    }
+    // Minimize requests that nothing carried out: the window is shown again,
+    // as it really is, instead of a model that believes it minimized.
+    std::vector<HWND> unanswered;
+    for (auto& [handle, s] : surfaces_) {
+        if (s.minimizeUnanswered) {
+            s.minimizeUnanswered = false;
+            unanswered.push_back(handle);
         }
-        s.presenter = std::make_unique<WindowPresenter>(s.window, *presentation_);
-        s.applied = SDL_Rect{r.left, r.top, width, height};
+    }
+    for (HWND handle : unanswered) {
+        model().restore(handle);
+    }
+    if (!unanswered.empty()) {
+        syncAll();
+    }
+}
+
+void SdlHost::sync(HWND handle)
+{
+    const auto it = surfaces_.find(handle);
+    const desktop::Window* found = model().liveWindow(handle);
+    if (it == surfaces_.end() || found == nullptr) {
+        return;
+    }
+    Surface& s = it->second;
+    const desktop::Window& w = *found;
+    if (!w.visible) {
+        // A window hidden only for a restyle is shown again before the next
+        // frame reaches the screen; one still hidden after a frame is hidden.
+        if (s.shown && s.presentedWhileHidden) {
+            SDL_HideWindow(s.window);
+            s.shown = false;
+        }
+        s.dirty = !s.shown ? false : s.dirty;
+        return;
+    }
+    s.dirty = false;
+    s.presentedWhileHidden = false;
+    const bool reassert = s.reassert;
+    s.reassert = false;
+    const WindowManager wm = windowManagerOf(s.window);
+    const bool wantsFullscreen = coversScreen(w) && !w.minimized;
+    const bool byManager = wantsFullscreen && wm.fullscreenState;
+    const bool isFullscreen = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (byManager && isFullscreen && reassert) {
+        // Moved or sized by another program: asked for anew.
+        SDL_SetWindowFullscreen(s.window, 0);
+        SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else if (byManager != isFullscreen) {
+        // The window manager's fullscreen state covers the screen exactly,
+        // undecorated, above panels; leaving it gives the frame back.
+        SDL_SetWindowFullscreen(s.window, byManager ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        s.requested = SDL_Rect{-1, -1, 0, 0};  // SDL has put back geometry of its own
     }
     const bool bordered = captioned(w.style);
-    if (bordered != s.bordered) {
+    if (!byManager && bordered != s.bordered) {
         SDL_SetWindowBordered(s.window, bordered ? SDL_TRUE : SDL_FALSE);
         s.bordered = bordered;
     }
     const bool resizable = bordered && (w.style & WS_THICKFRAME) != 0;
-    if (resizable != s.resizable) {
+    if (!byManager && resizable != s.resizable) {
         SDL_SetWindowResizable(s.window, resizable ? SDL_TRUE : SDL_FALSE);
         s.resizable = resizable;
     }
     const Uint32 flags = SDL_GetWindowFlags(s.window);
     if (w.minimized) {
-        if ((flags & SDL_WINDOW_MINIMIZED) == 0) SDL_MinimizeWindow(s.window);
+        if ((flags & SDL_WINDOW_MINIMIZED) == 0) {
+            if (wm.running) {
+                SDL_MinimizeWindow(s.window);
+            } else {
+                s.minimizeUnanswered = true;
+            }
+        }
     } else if (w.maximized) {
         if ((flags & SDL_WINDOW_MAXIMIZED) == 0) SDL_MaximizeWindow(s.window);
     } else {
         if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) SDL_RestoreWindow(s.window);
-        if (r.left != s.applied.x || r.top != s.applied.y) {
-            SDL_SetWindowPosition(s.window, r.left, r.top);
-            s.echoPositions.push_back(SDL_Point{r.left, r.top});
+        if (!byManager) {
+            if (!s.shown && bordered && wm.frameExtentsOnRequest && !s.framed) {
+                // Placed before its frame is known, the window would land
+                // offset by the frame: the manager places the frame, not the
+                // client area, where an unframed window asks to be.
+                learnFrameExtents(s.window, 1000);
+                s.framed = true;
+                s.requested = SDL_Rect{-1, -1, 0, 0};
+            }
+            place(s, sdlRect(w));
         }
-        if (width != s.applied.w || height != s.applied.h) {
-            SDL_SetWindowSize(s.window, width, height);
-            s.echoSizes.push_back(SDL_Point{width, height});
-        }
-        s.applied = SDL_Rect{r.left, r.top, width, height};
     }
-    if (w.visible && !s.shown) {
+    if (!s.shown) {
         SDL_ShowWindow(s.window);
         SDL_RaiseWindow(s.window);
         s.shown = true;
-    } else if (!w.visible && s.shown) {
-        SDL_HideWindow(s.window);
-        s.shown = false;
     }
-    if (s.shown) {
-        render(w.handle);
+    render(handle);
+}
+
+void SdlHost::place(Surface& s, RECT r)
+{
+    const int width = std::max<int>(1, r.right - r.left);
+    const int height = std::max<int>(1, r.bottom - r.top);
+    const SDL_Rect wanted{r.left, r.top, width, height};
+    if (SDL_RectEquals(&wanted, &s.requested)) {
+        return;  // asked for already, or found there; reconcile() follows it up
     }
+    request(s, wanted);
+    s.retried = false;
+}
+
+void SdlHost::request(Surface& s, SDL_Rect wanted)
+{
+    // SDL waits a moment for the window manager after each of these: only
+    // what differs is asked for.
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    // After fullscreen SDL puts back a size of its own, after the answer
+    // to this: asked for in any case.
+    const bool unknown = !s.shown || s.requested.w == 0;
+    SDL_GetWindowSize(s.window, &width, &height);
+    if (unknown || width != wanted.w || height != wanted.h) {
+        SDL_SetWindowSize(s.window, wanted.w, wanted.h);
+    }
+    SDL_GetWindowPosition(s.window, &x, &y);
+    // Before the first map SDL has the position it was made with, which
+    // did not yet count the frame.
+    if (unknown || x != wanted.x || y != wanted.y) {
+        SDL_SetWindowPosition(s.window, wanted.x, wanted.y);
+    }
+    s.requested = wanted;
+    s.requestedAt = SDL_GetTicks64();
+}
+
+void SdlHost::reconcile(HWND handle, Surface& s)
+{
+    const desktop::Window* w = model().liveWindow(handle);
+    if (w == nullptr || !s.shown || w->minimized) {
+        return;
+    }
+    SDL_Rect actual{0, 0, 0, 0};
+    SDL_GetWindowPosition(s.window, &actual.x, &actual.y);
+    SDL_GetWindowSize(s.window, &actual.w, &actual.h);
+    const bool byManager = (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (byManager) {
+        // Fullscreen by the window manager: exactly the screen, or asked anew.
+        const SIZE screen = model().screenSize();
+        const bool exact = actual.x == 0 && actual.y == 0 && actual.w == screen.cx && actual.h == screen.cy;
+        if (exact) {
+            s.requestedAt = 0;
+        } else if (s.requestedAt == 0) {
+            s.requestedAt = SDL_GetTicks64();
+        } else if (SDL_GetTicks64() - s.requestedAt > settleMs) {
+            s.requestedAt = 0;
+            s.reassert = true;
+            s.dirty = true;
+        }
+        return;
+    }
+    if (s.requestedAt != 0) {
+        if (SDL_RectEquals(&actual, &s.requested)) {
+            s.requestedAt = 0;  // done as asked
+            return;
+        }
+        if (SDL_GetTicks64() - s.requestedAt <= settleMs) {
+            return;  // still on its way
+        }
+        if (!s.retried && actual.w == s.requested.w && actual.h == s.requested.h) {
+            // The window manager placed the frame by borders SDL did not
+            // know yet (before the first map, or just after fullscreen); now
+            // it knows them, and the same request lands where asked. A
+            // manager that changed the size fits the window on purpose.
+            s.retried = true;
+            request(s, s.requested);
+            return;
+        }
+        s.requestedAt = 0;  // what the window manager allows is where it is
+        const RECT wanted = sdlRect(*w);
+        if (actual.x != wanted.left || actual.y != wanted.top || actual.w != wanted.right - wanted.left ||
+            actual.h != wanted.bottom - wanted.top) {
+            s.requested = actual;
+            model().hostPlaced(handle, outerFor(*w, actual));
+        }
+        return;
+    }
+    const RECT known = sdlRect(*w);
+    if (actual.x == known.left && actual.y == known.top && actual.w == known.right - known.left &&
+        actual.h == known.bottom - known.top) {
+        return;
+    }
+    s.requested = actual;
+    if (coversScreen(*w)) {
+        // Others do not move or size a fullscreen window: it goes back.
+        place(s, known);
+        return;
+    }
+    if (w->maximized) {
+        model().hostPlaced(handle, outerFor(*w, actual));
+        return;
+    }
+    // Moved or sized by the user through the window manager, as a drag on Windows.
+    const bool sized = actual.w != known.right - known.left || actual.h != known.bottom - known.top;
+    model().userMoveOrSize(handle, outerFor(*w, actual), sized, WMSZ_BOTTOMRIGHT);
 }
 
 void SdlHost::windowDestroyed(const desktop::Window& w)
@@ -193,9 +399,22 @@ const SystemMenuOverlay* SdlHost::menuOver(HWND handle) const
 void SdlHost::windowPresented(const desktop::Window& w, const desktop::Frame& frame)
 {
     const auto it = surfaces_.find(w.handle);
-    if (it != surfaces_.end() && it->second.presenter != nullptr) {
-        it->second.presenter->present(frame, clientInWindow(w), menuOver(w.handle));
+    if (it == surfaces_.end() || it->second.presenter == nullptr) {
+        return;
     }
+    if (!w.visible) {
+        // Kept by the model for when the window shows again (a restyle hides
+        // it for a moment); the screen keeps its picture until then.
+        it->second.presentedWhileHidden = true;
+        if (it->second.shown) {
+            it->second.dirty = true;
+        }
+        return;
+    }
+    if (it->second.dirty) {
+        sync(w.handle);
+    }
+    it->second.presenter->present(frame, clientInWindow(w), menuOver(w.handle));
 }
 
 void SdlHost::windowRectangle(const desktop::Window& w, RECT rect, std::uint32_t fill, std::uint32_t outline)
@@ -248,6 +467,14 @@ void SdlHost::pollInput()
         return;
     }
     polling_ = true;
+    syncAll();
+    if (holdInput_ && model().windowMessagesQueued()) {
+        // The key that opens the menu, or the menu's choice, is not handled
+        // yet: the events after it are for what it starts.
+        polling_ = false;
+        return;
+    }
+    holdInput_ = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -262,12 +489,17 @@ void SdlHost::pollInput()
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            handleKey(event.key, event.type == SDL_KEYDOWN);
-            // One key at a time: the asynchronous key state then matches the
-            // key message being handled (Alt+Enter), and the keys after
-            // Alt+Space reach the menu it opens.
-            polling_ = false;
-            return;
+            // Every queued key is taken at once, each carrying its own key
+            // state; only a key that opens the menu, or a menu choice, holds
+            // back the rest until it has been handled, so that they reach the
+            // menu, or the move or size the choice starts.
+            if (handleKey(event.key, event.type == SDL_KEYDOWN)) {
+                holdInput_ = true;
+                syncAll();
+                polling_ = false;
+                return;
+            }
+            break;
         case SDL_MOUSEMOTION:
             handleMouse(windowFor(event.motion.windowID), event.motion.x, event.motion.y, WM_MOUSEMOVE, 0, false);
             break;
@@ -288,6 +520,7 @@ void SdlHost::pollInput()
             break;
         }
     }
+    syncAll();
     polling_ = false;
 }
 
@@ -303,33 +536,10 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_CLOSE:
         model().post(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
-    case SDL_WINDOWEVENT_MOVED: {
-        if (takeEcho(s.echoPositions, e.data1, e.data2) || w->minimized || w->maximized ||
-            (e.data1 == s.applied.x && e.data2 == s.applied.y)) {
-            break;
-        }
-        const LONG dx = e.data1 - s.applied.x;
-        const LONG dy = e.data2 - s.applied.y;
-        s.applied.x = e.data1;
-        s.applied.y = e.data2;
-        const RECT r = w->rect;
-        model().userMoveOrSize(handle, RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}, false, 0);
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        s.dirty = true;  // compared with the model at the end of the pump
         break;
-    }
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        if (takeEcho(s.echoSizes, e.data1, e.data2) || w->minimized || w->maximized ||
-            (e.data1 == s.applied.w && e.data2 == s.applied.h)) {
-            break;
-        }
-        s.applied.w = e.data1;
-        s.applied.h = e.data2;
-        RECT r = w->rect;
-        const RECT insets = captioned(w->style) ? desktop::frameInsets(w->style) : RECT{0, 0, 0, 0};
-        r.right = r.left + e.data1 + insets.left + insets.right;
-        r.bottom = r.top + e.data2 + insets.top + insets.bottom;
-        model().userMoveOrSize(handle, r, true, WMSZ_BOTTOMRIGHT);
-        break;
-    }
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         model().activate(handle);
         break;
@@ -359,19 +569,20 @@ void SdlHost::handleWindowEvent(const SDL_WindowEvent& e)
     }
 }
 
-void SdlHost::handleKey(const SDL_KeyboardEvent& e, bool down)
+bool SdlHost::handleKey(const SDL_KeyboardEvent& e, bool down)
 {
     HWND handle = windowFor(e.windowID);
     if (handle == nullptr) {
         handle = model().activeWindow();
     }
     if (handle == nullptr) {
-        return;
+        return false;
     }
     if (menu_.isOpenFor(handle)) {
         // The open menu takes the keyboard, as Win32's menu loop does.
+        UINT_PTR command = 0;
         if (down) {
-            const UINT_PTR command = menu_.key(e.keysym.scancode);
+            command = menu_.key(e.keysym.scancode);
             if (command != 0) {
                 model().post(handle, WM_SYSCOMMAND, command, 0);
             }
@@ -381,22 +592,24 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& e, bool down)
         if (vk != 0) {
             model().setKeyState(vk, down);
         }
-        return;
+        // "Move" and "Size" take the keys after them.
+        return command != 0;
     }
     const int vk = virtualKeyFor(e.keysym.scancode);
     if (vk == 0) {
-        return;
+        return false;
     }
     if (model().tracking() == handle) {
         // Moving or sizing from the menu: the model takes the keys.
         if (down) {
             model().trackingKey(vk);
         }
-        return;
+        return false;
     }
-    const bool altBefore = model().keyIsDown(VK_MENU);
-    model().setKeyState(vk, down);
-    const bool alt = model().keyIsDown(VK_MENU);
+    // The state that goes with this key: that of the keys queued before it.
+    const bool altBefore = model().keyIsDownAfterQueue(VK_MENU);
+    const bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU ? down : altBefore;
+    const bool shift = model().keyIsDownAfterQueue(VK_SHIFT);
     LPARAM flags = 1 | (static_cast<LPARAM>(e.keysym.scancode & 0xFF) << 16);
     UINT message;
     if (down) {
@@ -408,7 +621,10 @@ void SdlHost::handleKey(const SDL_KeyboardEvent& e, bool down)
         flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
         message = altBefore || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
     }
-    model().post(handle, message, static_cast<WPARAM>(vk), flags);
+    model().postKey(handle, message, static_cast<WPARAM>(vk), flags, vk, down);
+    // The keys that open the system menu: what follows them is the menu's.
+    const bool opensMenu = (down && vk == VK_SPACE && alt) || (down && vk == VK_F10 && shift) || (!down && vk == VK_APPS);
+    return opensMenu;
 }
 
 void SdlHost::handleMouse(HWND handle, int x, int y, UINT message, int button, bool down)
