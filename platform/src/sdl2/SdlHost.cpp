@@ -291,7 +291,9 @@ void SdlHost::request(Surface& s, SDL_Rect wanted)
 void SdlHost::reconcile(HWND handle, Surface& s)
 {
     const desktop::Window* w = model().liveWindow(handle);
-    if (w == nullptr || !s.shown || w->minimized) {
+    // A window hidden for a restyle, or changed since the last sync, has its
+    // new place still to be asked for.
+    if (w == nullptr || !s.shown || w->minimized || !w->visible || s.dirty) {
         return;
     }
     SDL_Rect actual{0, 0, 0, 0};
