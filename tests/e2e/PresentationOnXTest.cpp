@@ -1,5 +1,5 @@
 #include "tests/e2e/Process.h"
-#include "tests/e2e/XServer.h"
+#include "tests/e2e/XServerSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +22,9 @@ using namespace std::chrono_literals;
 constexpr int screenWidth = 1024;
 constexpr int screenHeight = 768;
 
-class PresentationOnX : public ::testing::TestWithParam<std::tuple<std::string, std::string>> {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (e2e::XServer::available()) {
-            server = new e2e::XServer(screenWidth, screenHeight);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    static e2e::XServer* server;
-};
-
-e2e::XServer* PresentationOnX::server = nullptr;
+class PresentationOnX
+    : public e2e::XServerSuite<screenWidth, screenHeight,
+                               ::testing::TestWithParam<std::tuple<std::string, std::string>>> {};
 
 TEST_P(PresentationOnX, EveryPixelShowsItsNearestFramePixel)
 {

@@ -1,5 +1,5 @@
 #include "tests/e2e/Process.h"
-#include "tests/e2e/XServer.h"
+#include "tests/e2e/XServerSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +28,7 @@ std::unique_ptr<e2e::Process> startQuietly(const std::string& name, const std::s
                                           withoutSession(display), TOVI_BIN_DIR, e2e::StandardError::Kept);
 }
 
-class QuietRun : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (e2e::XServer::available()) {
-            server = new e2e::XServer(800, 600);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    static e2e::XServer* server;
-};
-
-e2e::XServer* QuietRun::server = nullptr;
+class QuietRun : public e2e::XServerSuite<800, 600, ::testing::TestWithParam<const char*>> {};
 
 TEST_P(QuietRun, EndsOnEscapeWithNothingPrinted)
 {
