@@ -36,7 +36,8 @@ Direct3DBlitter::Direct3DBlitter(IDirect3D9* direct3d, HWND hwnd, int width, int
       mode(mode),
       isWindowed(isWindowed),
       letterbox(false),
-      black(nullptr),
+      staging(nullptr),
+      picture{0, 0, 0, 0},
       cover{0, 0, 0, 0}
 {
     initialize();
@@ -44,10 +45,7 @@ Direct3DBlitter::Direct3DBlitter(IDirect3D9* direct3d, HWND hwnd, int width, int
 
 Direct3DBlitter::~Direct3DBlitter()
 {
-    if (black != nullptr) {
-        DeleteObject(black);
-        black = nullptr;
-    }
+    releaseStaging();
     if (surface != nullptr) {
         surface->Release();
         surface = nullptr;
@@ -129,14 +127,46 @@ bool Direct3DBlitter::tryFormat(int backBufferWidth, int backBufferHeight, Pixel
     return device != nullptr;
 }
 
-bool Direct3DBlitter::tryLetterboxFormat(PixelFormat candidate)
+bool Direct3DBlitter::tryLetterboxFormat(int clientWidth, int clientHeight, PixelFormat candidate)
 {
-    // Direct3D 9 takes a destination rectangle in Present only from a copying
-    // swap chain, and a copying chain has exactly one back buffer.
-    fillBackBufferParameters(width, height, candidate, true);
+    // A discarding chain like every other device of this window: a copying
+    // one would take a destination rectangle in Present, but Wine gives it
+    // another GL pixel format than the window's first device, and switches
+    // the window between the two on every Present. The back buffer has the
+    // client area's size, so the picture is placed by StretchRect; one
+    // buffer, as each frame fills it whole.
+    fillBackBufferParameters(clientWidth, clientHeight, candidate, true);
     presentParameters.BackBufferCount = 1;
-    presentParameters.SwapEffect = D3DSWAPEFFECT_COPY;
-    return tryBehaviours();
+    if (!tryBehaviours()) {
+        return false;
+    }
+    if (!createStaging()) {
+        // The device cannot stretch from this format: the next one may.
+        device->Release();
+        device = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Direct3DBlitter::createStaging()
+{
+    // StretchRect takes its source from video memory only.
+    IDirect3DSurface9* created = nullptr;
+    if (FAILED(device->CreateOffscreenPlainSurface(static_cast<UINT>(width), static_cast<UINT>(height),
+                                                   toDirect3DFormat(format), D3DPOOL_DEFAULT, &created, nullptr))) {
+        return false;
+    }
+    staging = created;
+    return staging != nullptr;
+}
+
+void Direct3DBlitter::releaseStaging()
+{
+    if (staging != nullptr) {
+        staging->Release();
+        staging = nullptr;
+    }
 }
 
 void Direct3DBlitter::initialize()
@@ -158,18 +188,24 @@ void Direct3DBlitter::initialize()
         // screen-covering window then shows the frames through a windowed
         // device, in the same format order.
         keepCovering();
-        if (mode == ModeFloat) {
-            tryLetterboxFormat(XBGRFFFF);
-        }
-        for (PixelFormat candidate : integerFallBack) {
-            if (device != nullptr) {
-                break;
+        RECT client{0, 0, 0, 0};
+        GetClientRect(hwnd, &client);
+        const int clientWidth = client.right - client.left;
+        const int clientHeight = client.bottom - client.top;
+        if (clientWidth > 0 && clientHeight > 0) {
+            if (mode == ModeFloat) {
+                tryLetterboxFormat(clientWidth, clientHeight, XBGRFFFF);
             }
-            tryLetterboxFormat(candidate);
+            for (PixelFormat candidate : integerFallBack) {
+                if (device != nullptr) {
+                    break;
+                }
+                tryLetterboxFormat(clientWidth, clientHeight, candidate);
+            }
         }
         if (device != nullptr) {
             letterbox = true;
-            black = CreateSolidBrush(RGB(0, 0, 0));
+            picture = letterboxRect(clientWidth, clientHeight, width, height);
         }
     }
     if (device == nullptr) {
@@ -189,7 +225,11 @@ bool Direct3DBlitter::valid()
 bool Direct3DBlitter::blit(const IntPixel* intPixels, const FloatPixel* floatPixels)
 {
     if (device != nullptr && device->TestCooperativeLevel() == D3DERR_DEVICENOTRESET) {
-        device->Reset(&presentParameters);
+        // Direct3D resets only a device that holds nothing in video memory.
+        releaseStaging();
+        if (SUCCEEDED(device->Reset(&presentParameters)) && letterbox) {
+            createStaging();
+        }
     }
     if (!valid()) {
         return false;
@@ -248,36 +288,44 @@ bool Direct3DBlitter::flip()
     if (backBuffer == nullptr) {
         return false;
     }
-    const HRESULT copied = device->UpdateSurface(surface, nullptr, backBuffer, nullptr);
+    const bool copied = letterbox ? placePicture(backBuffer)
+                                  : SUCCEEDED(device->UpdateSurface(surface, nullptr, backBuffer, nullptr));
     backBuffer->Release();
-    if (FAILED(copied)) {
+    if (!copied) {
         return false;
     }
-    if (!present()) {
+    if (letterbox) {
+        keepCovering();
+    }
+    if (FAILED(device->Present(nullptr, nullptr, nullptr, nullptr))) {
         return false;
     }
     ValidateRect(hwnd, nullptr);
     return true;
 }
 
-bool Direct3DBlitter::present()
+bool Direct3DBlitter::placePicture(IDirect3DSurface9* backBuffer)
 {
-    if (!letterbox) {
-        return SUCCEEDED(device->Present(nullptr, nullptr, nullptr, nullptr));
-    }
-    keepCovering();
-    // The window covers the screen; the picture keeps the display's shape.
-    RECT client{0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    const RECT picture = letterboxRect(client.right - client.left, client.bottom - client.top, width, height);
-    if (picture.right <= picture.left || picture.bottom <= picture.top) {
-        return true; // a minimized window shows nothing; that is no failure
-    }
-    if (FAILED(device->Present(nullptr, &picture, nullptr, nullptr))) {
+    if (staging == nullptr || FAILED(device->UpdateSurface(surface, nullptr, staging, nullptr))) {
         return false;
     }
-    paintBars(picture);
-    return true;
+    // The back buffer's content is undefined after each Present: the bars
+    // are filled anew with the picture.
+    const LONG right = static_cast<LONG>(presentParameters.BackBufferWidth);
+    const LONG bottom = static_cast<LONG>(presentParameters.BackBufferHeight);
+    const RECT bars[] = {
+        {0, 0, picture.left, bottom},
+        {picture.right, 0, right, bottom},
+        {picture.left, 0, picture.right, picture.top},
+        {picture.left, picture.bottom, picture.right, bottom},
+    };
+    for (const RECT& bar : bars) {
+        if (bar.right > bar.left && bar.bottom > bar.top &&
+            FAILED(device->ColorFill(backBuffer, &bar, D3DCOLOR_XRGB(0, 0, 0)))) {
+            return false;
+        }
+    }
+    return SUCCEEDED(device->StretchRect(staging, nullptr, backBuffer, &picture, D3DTEXF_POINT));
 }
 
 void Direct3DBlitter::keepCovering()
@@ -292,31 +340,6 @@ void Direct3DBlitter::keepCovering()
     }
     SetWindowPos(hwnd, nullptr, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Direct3DBlitter::paintBars(const RECT& picture)
-{
-    RECT client{0, 0, 0, 0};
-    GetClientRect(hwnd, &client);
-    // Two bars at most: left and right of the picture, or above and below it.
-    const RECT bars[] = {
-        {client.left, client.top, picture.left, client.bottom},
-        {picture.right, client.top, client.right, client.bottom},
-        {picture.left, client.top, picture.right, picture.top},
-        {picture.left, picture.bottom, picture.right, client.bottom},
-    };
-    HDC dc = GetDC(hwnd);
-    if (dc == nullptr) {
-        return;
-    }
-    HGDIOBJ previous = SelectObject(dc, black);
-    for (const RECT& bar : bars) {
-        if (bar.right > bar.left && bar.bottom > bar.top) {
-            Rectangle(dc, bar.left, bar.top, bar.right, bar.bottom);
-        }
-    }
-    SelectObject(dc, previous);
-    ReleaseDC(hwnd, dc);
 }
 
 } // namespace tovi

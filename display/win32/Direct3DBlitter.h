@@ -22,8 +22,9 @@ namespace tovi {
 //
 // A fullscreen blitter whose screen has no mode of the display's size gets no
 // fullscreen device in any format. It then makes a windowed device for the
-// screen-covering window instead and letterboxes: each frame fills the largest
-// centred rectangle of the display's aspect ratio, black around it.
+// screen-covering window instead, with a back buffer of the client area's
+// size, and letterboxes: each frame is stretched into the largest centred
+// rectangle of the display's aspect ratio, black around it.
 class Direct3DBlitter {
 public:
     // direct3d and hwnd are borrowed; the device and surface are owned.
@@ -52,11 +53,12 @@ private:
     bool tryFormat(int width, int height, PixelFormat format, bool isWindowed);
     void initialize();
     bool tryBehaviours();
-    bool tryLetterboxFormat(PixelFormat format);
+    bool tryLetterboxFormat(int clientWidth, int clientHeight, PixelFormat format);
+    bool createStaging();
+    void releaseStaging();
     void fillBackBufferParameters(int width, int height, PixelFormat format, bool windowedDevice);
-    bool present();
+    bool placePicture(IDirect3DSurface9* backBuffer);
     void keepCovering();
-    void paintBars(const RECT& picture);
 
     IDirect3D9* direct3d;
     HWND hwnd;
@@ -69,8 +71,11 @@ private:
     PixelMode mode;
     bool isWindowed;
     bool letterbox;
-    // The bars around a letterboxed picture; made with the letterbox device.
-    HBRUSH black;
+    // The letterbox's copy of the frame in video memory, where StretchRect
+    // takes it from; released for a Reset and made again after it.
+    IDirect3DSurface9* staging;
+    // Where the letterbox puts the picture in the back buffer.
+    RECT picture;
     // Where the screen-covering window stood before the fullscreen devices
     // were asked for; the letterbox keeps it there.
     RECT cover;

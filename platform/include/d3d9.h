@@ -105,7 +105,21 @@ typedef enum _D3DBACKBUFFER_TYPE {
     D3DBACKBUFFER_TYPE_FORCE_DWORD = 0x7fffffff
 } D3DBACKBUFFER_TYPE;
 
+typedef enum _D3DTEXTUREFILTERTYPE {
+    D3DTEXF_NONE = 0,
+    D3DTEXF_POINT = 1,
+    D3DTEXF_LINEAR = 2,
+    D3DTEXF_ANISOTROPIC = 3,
+    D3DTEXF_FORCE_DWORD = 0x7fffffff
+} D3DTEXTUREFILTERTYPE;
+
 // ---- Records ---------------------------------------------------------------
+
+// A colour as 0xAARRGGBB.
+typedef DWORD D3DCOLOR;
+#define D3DCOLOR_ARGB(a, r, g, b) \
+    ((D3DCOLOR)((((a) & 0xff) << 24) | (((r) & 0xff) << 16) | (((g) & 0xff) << 8) | ((b) & 0xff)))
+#define D3DCOLOR_XRGB(r, g, b) D3DCOLOR_ARGB(0xff, r, g, b)
 
 typedef struct _D3DPRESENT_PARAMETERS_ {
     UINT BackBufferWidth;
@@ -153,6 +167,10 @@ struct IDirect3DDevice9 {
     virtual HRESULT STDMETHODCALLTYPE UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
                                                     IDirect3DSurface9* pDestinationSurface,
                                                     const POINT* pDestPoint) = 0;
+    virtual HRESULT STDMETHODCALLTYPE StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                                                  IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
+                                                  D3DTEXTUREFILTERTYPE Filter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color) = 0;
     virtual HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format,
                                                                   D3DPOOL Pool, IDirect3DSurface9** ppSurface,
                                                                   HANDLE* pSharedHandle) = 0;

@@ -1,5 +1,7 @@
 #include "display/win32/Direct3DBlitter.h"
 
+#include "headless/HeadlessDesktop.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,11 +70,22 @@ struct DeviceScript {
     bool failLock = false;
     HRESULT updateResult = D3D_OK;
     std::vector<HRESULT> cooperative; // answered in turn, then D3D_OK
+    D3DFORMAT noVideoSurfaceIn = D3DFMT_UNKNOWN; // video-memory surfaces of this format are refused
+};
+
+struct StretchCall {
+    RECT destination;
+    D3DTEXTUREFILTERTYPE filter;
 };
 
 class FakeDevice final : public IDirect3DDevice9 {
 public:
     FakeDevice(Log& log, DeviceScript& script) : log(log), script(script), backBuffer(log, "backBuffer", 4, 1) {}
+    ~FakeDevice()
+    {
+        delete surface;
+        delete staging;
+    }
     ULONG Release() override
     {
         log.calls.push_back("device.Release");
@@ -116,13 +129,44 @@ public:
         log.calls.push_back("UpdateSurface");
         EXPECT_EQ(source, surface);
         EXPECT_EQ(rect, nullptr);
-        EXPECT_EQ(destination, &backBuffer);
+        // The letterbox copies into its video-memory surface instead.
+        EXPECT_EQ(destination, staging != nullptr ? staging : &backBuffer);
         EXPECT_EQ(point, nullptr);
         return script.updateResult;
+    }
+    HRESULT StretchRect(IDirect3DSurface9* source, const RECT* sourceRect, IDirect3DSurface9* destination,
+                        const RECT* destinationRect, D3DTEXTUREFILTERTYPE filter) override
+    {
+        log.calls.push_back("StretchRect");
+        EXPECT_EQ(source, staging);
+        EXPECT_EQ(sourceRect, nullptr);
+        EXPECT_EQ(destination, &backBuffer);
+        stretches.push_back({destinationRect != nullptr ? *destinationRect : RECT{-1, -1, -1, -1}, filter});
+        return D3D_OK;
+    }
+    HRESULT ColorFill(IDirect3DSurface9* target, const RECT* rect, D3DCOLOR colour) override
+    {
+        log.calls.push_back("ColorFill");
+        EXPECT_EQ(target, &backBuffer);
+        EXPECT_EQ(colour & 0x00FFFFFFu, 0u);
+        fills.push_back(rect != nullptr ? *rect : RECT{-1, -1, -1, -1});
+        return D3D_OK;
     }
     HRESULT CreateOffscreenPlainSurface(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                         IDirect3DSurface9** out, HANDLE* shared) override
     {
+        if (pool == D3DPOOL_DEFAULT) {
+            log.calls.push_back("CreateOffscreenPlainSurface(video)");
+            EXPECT_EQ(shared, nullptr);
+            if (format == script.noVideoSurfaceIn) {
+                return D3DERR_NOTAVAILABLE;
+            }
+            // The one before was released for a Reset.
+            delete staging;
+            staging = new FakeSurface(log, "staging", static_cast<int>(width) * 4, static_cast<int>(height));
+            *out = staging;
+            return D3D_OK;
+        }
         log.calls.push_back("CreateOffscreenPlainSurface");
         surfaceFormat = format;
         surfaceWidth = width;
@@ -140,6 +184,9 @@ public:
     DeviceScript& script;
     FakeSurface backBuffer;
     FakeSurface* surface = nullptr;
+    FakeSurface* staging = nullptr;
+    std::vector<StretchCall> stretches;
+    std::vector<RECT> fills;
     D3DFORMAT surfaceFormat = D3DFMT_UNKNOWN;
     UINT surfaceWidth = 0;
     UINT surfaceHeight = 0;
@@ -165,6 +212,10 @@ public:
         if (!accepts(*parameters, behaviour)) {
             return D3DERR_NOTAVAILABLE;
         }
+        // A device the blitter made and gave up on for the next format.
+        if (device != nullptr && device->references == 0) {
+            delete device;
+        }
         device = new FakeDevice(log, script);
         *out = device;
         return D3D_OK;
@@ -185,10 +236,7 @@ class BlitterTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        if (direct3d.device != nullptr) {
-            delete direct3d.device->surface;
-            delete direct3d.device;
-        }
+        delete direct3d.device;
     }
     tovi::Direct3DBlitter make(int width, int height, tovi::PixelMode mode, bool windowed = true)
     {
@@ -233,38 +281,66 @@ TEST_F(BlitterTest, EveryFormatRefusedCosts36CallsForFloatAnd30ForInteger)
     }
 }
 
-// A fullscreen blitter refused in every format (a screen without a mode of
-// the display's size) asks for a windowed device with a copying swap chain,
-// in the same format order; a windowed blitter has no such second try.
-TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedCopyingDevice)
+LRESULT CALLBACK plainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const auto windowedCopy = [](const D3DPRESENT_PARAMETERS& p) {
-        return p.Windowed && p.SwapEffect == D3DSWAPEFFECT_COPY;
-    };
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A screen-covering popup of the headless desktop, as a fullscreen display
+// makes it: its client area sizes the letterbox's back buffer.
+HWND coveringWindow(int width, int height)
+{
+    headless::reset(width, height);
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = plainProcedure;
+    cls.lpszClassName = "blittertest";
+    RegisterClassExA(&cls);
+    HWND window = CreateWindowExA(0, "blittertest", "blittertest", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+// A fullscreen blitter refused in every format (a screen without a mode of
+// the display's size) asks for a windowed device of the client area's size
+// with one back buffer, in the same format order; a format without a
+// video-memory surface to stretch from is passed over. A windowed blitter
+// has no such second try.
+TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedDeviceOfTheClientsSize)
+{
+    direct3d.window = coveringWindow(1280, 1024);
+    const auto letterboxDevice = [](const D3DPRESENT_PARAMETERS& p) { return p.Windowed && p.BackBufferWidth == 1280; };
     struct Case {
         const char* name;
         bool windowedBlitter;
         std::function<bool(const D3DPRESENT_PARAMETERS&, DWORD)> accepts;
+        D3DFORMAT noVideoSurfaceIn;
         std::size_t calls;
         bool valid;
         bool letterboxed;
     };
     const Case cases[] = {
-        {"the screen has the mode", false, [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !p.Windowed; }, 1,
-         true, false},
-        {"windowed copy in X8R8G8B8", false,
+        {"the screen has the mode", false, [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !p.Windowed; },
+         D3DFMT_UNKNOWN, 1, true, false},
+        {"letterbox in X8R8G8B8", false,
          [&](const D3DPRESENT_PARAMETERS& p, DWORD) {
-             return windowedCopy(p) && p.BackBufferFormat == D3DFMT_X8R8G8B8;
+             return letterboxDevice(p) && p.BackBufferFormat == D3DFMT_X8R8G8B8;
          },
-         36 + 3 + 1, true, true},
-        {"nothing at all", false, [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; }, 36 + 18, false, false},
-        {"windowed blitter", true, [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return windowedCopy(p); }, 36, false,
-         false},
+         D3DFMT_UNKNOWN, 36 + 3 + 1, true, true},
+        {"no float surface in video memory", false,
+         [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); }, D3DFMT_A32B32G32R32F, 36 + 1 + 1,
+         true, true},
+        {"nothing at all", false, [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; }, D3DFMT_UNKNOWN,
+         36 + 18, false, false},
+        {"windowed blitter", true, [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); },
+         D3DFMT_UNKNOWN, 36, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         direct3d.calls.clear();
         direct3d.accepts = c.accepts;
+        direct3d.script.noVideoSurfaceIn = c.noVideoSurfaceIn;
         {
             tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeFloat, c.windowedBlitter);
             EXPECT_EQ(blitter.valid(), c.valid);
@@ -272,6 +348,8 @@ TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedCopyingDevice
             EXPECT_EQ(blitter.windowedDevice(), c.windowedBlitter);
             if (c.letterboxed) {
                 EXPECT_EQ(blitter.pixelFormat(), tovi::XRGB8888);
+                EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_X8R8G8B8);
+                EXPECT_NE(direct3d.device->staging, nullptr);
             }
         }
         ASSERT_EQ(direct3d.calls.size(), c.calls);
@@ -279,26 +357,61 @@ TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedCopyingDevice
                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING};
         const D3DFORMAT order[] = {D3DFMT_A32B32G32R32F, D3DFMT_X8R8G8B8, D3DFMT_X8B8G8R8,
                                    D3DFMT_R8G8B8,        D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5};
+        // Each format is left after its first device when that cannot stretch.
+        const std::size_t perFormat = c.noVideoSurfaceIn != D3DFMT_UNKNOWN ? 1 : 3;
         for (std::size_t i = 36; i < c.calls; ++i) {
             const D3DPRESENT_PARAMETERS& p = direct3d.calls[i].parameters;
-            EXPECT_EQ(p.BackBufferFormat, order[(i - 36) / 3]) << "call " << i;
-            EXPECT_EQ(direct3d.calls[i].behaviour, behaviours[(i - 36) % 3]) << "call " << i;
+            EXPECT_EQ(p.BackBufferFormat, order[(i - 36) / perFormat]) << "call " << i;
+            EXPECT_EQ(direct3d.calls[i].behaviour, behaviours[(i - 36) % perFormat]) << "call " << i;
             EXPECT_EQ(p.Windowed, TRUE);
-            EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_COPY);
+            EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
             EXPECT_EQ(p.BackBufferCount, 1u);
-            EXPECT_EQ(p.BackBufferWidth, 400u);
-            EXPECT_EQ(p.BackBufferHeight, 300u);
+            EXPECT_EQ(p.BackBufferWidth, 1280u);
+            EXPECT_EQ(p.BackBufferHeight, 1024u);
             EXPECT_EQ(p.hDeviceWindow, direct3d.window);
         }
-        if (c.letterboxed) {
-            EXPECT_EQ(direct3d.device->surfaceFormat, D3DFMT_X8R8G8B8);
-        }
-        if (direct3d.device != nullptr) {
-            delete direct3d.device->surface;
-            delete direct3d.device;
-            direct3d.device = nullptr;
-        }
+        delete direct3d.device;
+        direct3d.device = nullptr;
     }
+}
+
+// Each letterboxed frame goes from system memory to the video-memory copy,
+// the bars are filled black and the copy is stretched between them by point
+// sampling; a Reset finds the copy released and makes it again.
+TEST_F(BlitterTest, LetterboxStretchesEachFrameBetweenBlackBarsAndSurvivesAReset)
+{
+    direct3d.window = coveringWindow(1280, 1024);
+    direct3d.accepts = [](const D3DPRESENT_PARAMETERS& p, DWORD) { return bool(p.Windowed); };
+    tovi::Direct3DBlitter blitter = make(400, 300, tovi::ModeInteger, false);
+    ASSERT_TRUE(blitter.letterboxed());
+    const std::vector<tovi::IntPixel> frame(400 * 300, 0x00FF8010);
+    direct3d.log.calls.clear();
+    EXPECT_TRUE(blitter.blit(frame.data(), nullptr));
+    const std::vector<std::string> expected = {"TestCooperativeLevel", "TestCooperativeLevel", "LockRect",
+                                               "UnlockRect",           "TestCooperativeLevel", "GetBackBuffer",
+                                               "UpdateSurface",        "ColorFill",            "ColorFill",
+                                               "StretchRect",          "backBuffer.Release",   "Present"};
+    EXPECT_EQ(direct3d.log.calls, expected);
+    // 1280 x 960 at the middle of 1280 x 1024: bars above and below.
+    const auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    ASSERT_EQ(direct3d.device->fills.size(), 2u);
+    EXPECT_TRUE(same(direct3d.device->fills[0], RECT{0, 0, 1280, 32}));
+    EXPECT_TRUE(same(direct3d.device->fills[1], RECT{0, 992, 1280, 1024}));
+    ASSERT_EQ(direct3d.device->stretches.size(), 1u);
+    EXPECT_TRUE(same(direct3d.device->stretches[0].destination, RECT{0, 32, 1280, 992}));
+    EXPECT_EQ(direct3d.device->stretches[0].filter, D3DTEXF_POINT);
+
+    direct3d.log.calls.clear();
+    direct3d.script.cooperative = {D3DERR_DEVICENOTRESET};
+    EXPECT_TRUE(blitter.blit(frame.data(), nullptr));
+    ASSERT_GE(direct3d.log.calls.size(), 4u);
+    EXPECT_EQ(direct3d.log.calls[1], "staging.Release");
+    EXPECT_EQ(direct3d.log.calls[2], "Reset");
+    EXPECT_EQ(direct3d.log.calls[3], "CreateOffscreenPlainSurface(video)");
+    EXPECT_EQ(direct3d.log.count("StretchRect"), 1);
+    EXPECT_EQ(direct3d.log.count("Present"), 1);
 }
 
 TEST_F(BlitterTest, FloatModeWithoutFloatBackBufferSucceedsOnTheSeventhCall)

@@ -200,24 +200,27 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
         ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
         EXPECT_EQ(display.output(), tovi::OutputFullscreen);
         const auto& calls = d3d9::createDeviceCalls();
-        // All 36 fullscreen calls, then the windowed copying device: the float
-        // format's three calls refused, X8R8G8B8 taken at once.
+        // All 36 fullscreen calls, then the windowed device of the client
+        // area's size: the float format's three calls refused, X8R8G8B8
+        // taken at once.
+        const HWND window = theWindow();
+        const RECT client = headless::clientRect(window);
+        const int clientWidth = client.right - client.left;
+        const int clientHeight = client.bottom - client.top;
         ASSERT_EQ(calls.size(), 36u + 4u);
         EXPECT_TRUE(std::none_of(calls.begin(), calls.begin() + 36, [](const auto& c) { return c.succeeded; }));
         EXPECT_EQ(calls.back().parameters.Windowed, TRUE);
-        EXPECT_EQ(calls.back().parameters.SwapEffect, D3DSWAPEFFECT_COPY);
+        EXPECT_EQ(calls.back().parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
+        EXPECT_EQ(calls.back().parameters.BackBufferWidth, UINT(clientWidth));
+        EXPECT_EQ(calls.back().parameters.BackBufferHeight, UINT(clientHeight));
         EXPECT_TRUE(calls.back().succeeded);
 
-        const HWND window = theWindow();
         const RECT outer = headless::windowRect(window);
         EXPECT_EQ(outer.right - outer.left, screen.width);
         EXPECT_EQ(outer.bottom - outer.top, screen.height);
         EXPECT_TRUE(headless::cursorHidden());
 
         ASSERT_TRUE(update(display));
-        const RECT client = headless::clientRect(window);
-        const int clientWidth = client.right - client.left;
-        const int clientHeight = client.bottom - client.top;
         headless::Pixels shown = headless::clientPixels(window);
         ASSERT_EQ(shown.width, clientWidth);
         ASSERT_EQ(shown.height, clientHeight);
@@ -253,7 +256,7 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
         ASSERT_TRUE(update(display));
         EXPECT_TRUE(display.isOpen());
         EXPECT_EQ(display.output(), tovi::OutputFullscreen);
-        EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.SwapEffect, D3DSWAPEFFECT_COPY);
+        EXPECT_EQ(d3d9::createDeviceCalls().back().parameters.BackBufferWidth, UINT(clientWidth));
         shown = headless::clientPixels(window);
         EXPECT_TRUE(shown.data == letterboxed(converted(frame), shown.width, shown.height));
     }

@@ -1,4 +1,5 @@
 #include "d3d9/Direct3DControl.h"
+#include "d3d9/FormatInfo.h"
 #include "headless/HeadlessDesktop.h"
 
 #include <d3d9.h>
@@ -447,5 +448,92 @@ TEST_F(Direct3DSubsetTest, CopyingSwapChainPresentsIntoTheRectanglesGiven)
     EXPECT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &p,
                                      &refused),
               D3DERR_NOTAVAILABLE);
+}
+
+// Between surfaces in video memory: ColorFill fills a rectangle, StretchRect
+// maps destination pixel (i, j) of its rectangle to source pixel
+// (i * width / W, j * height / H), only by point sampling and only between
+// video-memory surfaces of one format. A device holding such a surface is
+// not reset.
+TEST_F(Direct3DSubsetTest, VideoMemorySurfacesAreFilledAndStretchedByPointSampling)
+{
+    const std::uint32_t a = 0x00AA0001;
+    const std::uint32_t b = 0x00BB0002;
+    const std::uint32_t r = 0x00FF0000;
+    HWND window = makeWindow(WS_POPUP, 5, 2);
+    D3DPRESENT_PARAMETERS p = parameters(window, 5, 2, D3DFMT_X8R8G8B8, true);
+    IDirect3DDevice9* device = makeDevice(window, p);
+    IDirect3DSurface9* system = nullptr;
+    IDirect3DSurface9* video = nullptr;
+    IDirect3DSurface9* otherFormat = nullptr;
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 1, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM, &system, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 1, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, &video, nullptr), D3D_OK);
+    ASSERT_EQ(device->CreateOffscreenPlainSurface(2, 1, D3DFMT_R5G6B5, D3DPOOL_DEFAULT, &otherFormat, nullptr),
+              D3D_OK);
+    D3DLOCKED_RECT locked{};
+    ASSERT_EQ(system->LockRect(&locked, nullptr, 0), D3D_OK);
+    std::memcpy(locked.pBits, &a, 4);
+    std::memcpy(static_cast<unsigned char*>(locked.pBits) + 4, &b, 4);
+    system->UnlockRect();
+    ASSERT_EQ(device->UpdateSurface(system, nullptr, video, nullptr), D3D_OK);
+    IDirect3DSurface9* backBuffer = nullptr;
+    device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+
+    const RECT bar{0, 0, 1, 2};
+    const RECT picture{1, 0, 4, 2};
+    const RECT outside{4, 0, 6, 2};
+    EXPECT_EQ(device->ColorFill(backBuffer, nullptr, D3DCOLOR_XRGB(0xFF, 0, 0)), D3D_OK);
+    EXPECT_EQ(device->ColorFill(backBuffer, &bar, D3DCOLOR_XRGB(0, 0, 0)), D3D_OK);
+    EXPECT_EQ(device->StretchRect(video, nullptr, backBuffer, &picture, D3DTEXF_POINT), D3D_OK);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(headless::clientPixels(window).data, (std::vector<std::uint32_t>{0, a, a, b, r, 0, a, a, b, r}));
+
+    struct Refused {
+        const char* what;
+        HRESULT result;
+    };
+    const Refused refused[] = {
+        {"from system memory", device->StretchRect(system, nullptr, backBuffer, nullptr, D3DTEXF_POINT)},
+        {"onto itself", device->StretchRect(video, nullptr, video, nullptr, D3DTEXF_NONE)},
+        {"between formats", device->StretchRect(otherFormat, nullptr, backBuffer, nullptr, D3DTEXF_POINT)},
+        {"filtered", device->StretchRect(video, nullptr, backBuffer, nullptr, D3DTEXF_LINEAR)},
+        {"outside the destination", device->StretchRect(video, nullptr, backBuffer, &outside, D3DTEXF_POINT)},
+        {"fill in system memory", device->ColorFill(system, nullptr, 0)},
+        {"fill outside", device->ColorFill(backBuffer, &outside, 0)},
+        {"reset while a video surface lives", device->Reset(&p)},
+    };
+    for (const Refused& k : refused) {
+        EXPECT_EQ(k.result, D3DERR_INVALIDCALL) << k.what;
+    }
+    backBuffer->Release();
+    video->Release();
+    otherFormat->Release();
+    EXPECT_EQ(device->Reset(&p), D3D_OK);
+    system->Release();
+    device->Release();
+}
+
+// ColorFill writes a colour in each format's own layout.
+TEST_F(Direct3DSubsetTest, ColorFillPacksTheColourInEveryFormat)
+{
+    HWND window = makeWindow(WS_POPUP, 1, 1);
+    IDirect3DDevice9* device = makeDevice(window, parameters(window, 1, 1, D3DFMT_X8R8G8B8, true));
+    for (const D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_X8B8G8R8, D3DFMT_R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
+                                   D3DFMT_A32B32G32R32F}) {
+        SCOPED_TRACE(format);
+        IDirect3DSurface9* surface = nullptr;
+        ASSERT_EQ(device->CreateOffscreenPlainSurface(1, 1, format, D3DPOOL_DEFAULT, &surface, nullptr), D3D_OK);
+        for (const std::uint32_t colour : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) {
+            EXPECT_EQ(device->ColorFill(surface, nullptr, 0xFF000000u | colour), D3D_OK);
+            D3DLOCKED_RECT locked{};
+            ASSERT_EQ(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            std::uint32_t shown = 0;
+            d3d9::unpackRow(format, static_cast<const unsigned char*>(locked.pBits), &shown, 1);
+            surface->UnlockRect();
+            EXPECT_EQ(shown, colour);
+        }
+        surface->Release();
+    }
+    device->Release();
 }
 } // namespace

@@ -361,13 +361,14 @@ if [[ -s "$work/probe/d3d9-log.txt" ]]; then
 fi
 
 # The devices a program asked for, from its d3d9-log.txt: how many exclusive
-# (fullscreen) ones were refused, how many windowed copying ones (the
-# letterbox) were made.
+# (fullscreen) ones were refused, and how many windowed ones were made at
+# another size than the display's: the letterbox's, of the screen-covering
+# window's client size.
 device_counts() { # log
     local refused=0 letterbox=0
     if [[ -f "$1" ]]; then
         refused=$(grep -c 'windowed=0 .*result=0x8' "$1" || true)
-        letterbox=$(grep -c 'windowed=1 swap=copy .*result=0x00000000' "$1" || true)
+        letterbox=$(grep 'windowed=1 swap=discard .*result=0x00000000' "$1" | grep -vc 'size=400x300')
     fi
     echo "$refused $letterbox"
 }

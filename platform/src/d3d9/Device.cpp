@@ -18,6 +18,15 @@ int packedPitch(UINT width, D3DFORMAT format, int padding)
     return ((row + 3) & ~3) + std::max(padding, 0);
 }
 
+// The rectangle given, or the whole surface; false when it is empty or
+// reaches outside the surface.
+bool areaOf(const Surface& surface, const RECT* given, RECT& area)
+{
+    area = given != nullptr ? *given : RECT{0, 0, LONG(surface.width()), LONG(surface.height())};
+    return area.left >= 0 && area.top >= 0 && area.left < area.right && area.top < area.bottom &&
+           area.right <= LONG(surface.width()) && area.bottom <= LONG(surface.height());
+}
+
 } // namespace
 
 Device::Device(Direct3D* parent, HWND window, const D3DPRESENT_PARAMETERS& parameters)
@@ -111,8 +120,9 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     if (cooperation == Cooperation::Lost) {
         return D3DERR_DEVICELOST;
     }
-    // Direct3D refuses to reset while the application still holds the back buffer.
-    if (backBuffer->referenceCount() > 1) {
+    // Direct3D refuses to reset while the application still holds the back
+    // buffer or anything else in video memory.
+    if (backBuffer->referenceCount() > 1 || videoSurfaces > 0) {
         return D3DERR_INVALIDCALL;
     }
     if (!parent->accepts(*pPresentationParameters)) {
@@ -184,14 +194,78 @@ HRESULT Device::CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT F
         return D3DERR_INVALIDCALL;
     }
     *ppSurface = nullptr;
-    if (pSharedHandle != nullptr || Pool != D3DPOOL_SYSTEMMEM || bytesPerPixel(Format) == 0 || Width == 0 ||
-        Width > maxSurfaceSide || Height > maxSurfaceSide) {
+    if (pSharedHandle != nullptr || (Pool != D3DPOOL_SYSTEMMEM && Pool != D3DPOOL_DEFAULT) ||
+        bytesPerPixel(Format) == 0 || Width == 0 || Height == 0 || Width > maxSurfaceSide ||
+        Height > maxSurfaceSide) {
         return D3DERR_INVALIDCALL;
     }
     if (state().faults.failSurfaceCreation) {
-        return E_OUTOFMEMORY;
+        return Pool == D3DPOOL_DEFAULT ? D3DERR_OUTOFVIDEOMEMORY : E_OUTOFMEMORY;
     }
-    *ppSurface = new Surface(this, Width, Height, Format, Pool, packedPitch(Width, Format, state().faults.pitchPadding));
+    // Only system-memory rows are padded: those are the ones a caller fills
+    // through LockRect pitch by pitch.
+    const int padding = Pool == D3DPOOL_SYSTEMMEM ? state().faults.pitchPadding : 0;
+    *ppSurface = new Surface(this, Width, Height, Format, Pool, packedPitch(Width, Format, padding));
+    if (Pool == D3DPOOL_DEFAULT) {
+        ++videoSurfaces;
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                            IDirect3DSurface9* pDestSurface, const RECT* pDestRect, D3DTEXTUREFILTERTYPE Filter)
+{
+    auto* source = static_cast<Surface*>(pSourceSurface);
+    auto* destination = static_cast<Surface*>(pDestSurface);
+    // Video memory to video memory, between distinct surfaces of one format
+    // (this subset converts none), and by point sampling only.
+    if (source == nullptr || destination == nullptr || source == destination ||
+        source->pool() != D3DPOOL_DEFAULT || destination->pool() != D3DPOOL_DEFAULT ||
+        source->format() != destination->format() || source->locked() || destination->locked() ||
+        (Filter != D3DTEXF_NONE && Filter != D3DTEXF_POINT)) {
+        return D3DERR_INVALIDCALL;
+    }
+    RECT from{};
+    RECT to{};
+    if (!areaOf(*source, pSourceRect, from) || !areaOf(*destination, pDestRect, to)) {
+        return D3DERR_INVALIDCALL;
+    }
+    // Destination pixel (i, j) of the rectangle takes source pixel
+    // (i * width / W, j * height / H) of the source rectangle.
+    const long long fromWidth = from.right - from.left;
+    const long long fromHeight = from.bottom - from.top;
+    const long long toWidth = to.right - to.left;
+    const long long toHeight = to.bottom - to.top;
+    const std::size_t pixel = static_cast<std::size_t>(bytesPerPixel(source->format()));
+    for (long long j = 0; j < toHeight; ++j) {
+        const unsigned char* row = source->row(static_cast<UINT>(from.top + j * fromHeight / toHeight)) +
+                                   pixel * static_cast<std::size_t>(from.left);
+        unsigned char* into = destination->row(static_cast<UINT>(to.top + j)) + pixel * static_cast<std::size_t>(to.left);
+        for (long long i = 0; i < toWidth; ++i) {
+            const unsigned char* take = row + pixel * static_cast<std::size_t>(i * fromWidth / toWidth);
+            std::copy(take, take + pixel, into + pixel * static_cast<std::size_t>(i));
+        }
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color)
+{
+    auto* surface = static_cast<Surface*>(pSurface);
+    RECT area{};
+    if (surface == nullptr || surface->pool() != D3DPOOL_DEFAULT || surface->locked() ||
+        !areaOf(*surface, pRect, area)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const std::size_t pixel = static_cast<std::size_t>(bytesPerPixel(surface->format()));
+    unsigned char filled[16] = {};
+    packColour(surface->format(), color, filled);
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        unsigned char* into = surface->row(static_cast<UINT>(y)) + pixel * static_cast<std::size_t>(area.left);
+        for (LONG x = area.left; x < area.right; ++x, into += pixel) {
+            std::copy(filled, filled + pixel, into);
+        }
+    }
     return D3D_OK;
 }
 

@@ -18,6 +18,10 @@ class Surface;
 // a copying (D3DSWAPEFFECT_COPY) swap chain, around which the client area
 // keeps what it showed. The host stretches it.
 //
+// Between surfaces in video memory (offscreen plain ones and the back buffer)
+// it stretches by point sampling (StretchRect) and fills with a colour
+// (ColorFill).
+//
 // A fullscreen device is lost (D3DERR_DEVICELOST) while its window is not
 // active and reports D3DERR_DEVICENOTRESET once it is active again, until
 // Reset.
@@ -38,11 +42,17 @@ public:
                                             IDirect3DSurface9** ppBackBuffer) override;
     HRESULT STDMETHODCALLTYPE UpdateSurface(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
                                             IDirect3DSurface9* pDestinationSurface, const POINT* pDestPoint) override;
+    HRESULT STDMETHODCALLTYPE StretchRect(IDirect3DSurface9* pSourceSurface, const RECT* pSourceRect,
+                                          IDirect3DSurface9* pDestSurface, const RECT* pDestRect,
+                                          D3DTEXTUREFILTERTYPE Filter) override;
+    HRESULT STDMETHODCALLTYPE ColorFill(IDirect3DSurface9* pSurface, const RECT* pRect, D3DCOLOR color) override;
     HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool,
                                                           IDirect3DSurface9** ppSurface,
                                                           HANDLE* pSharedHandle) override;
 
     ULONG addRef() { return ++references; }
+    // A video-memory surface the application made is gone.
+    void videoSurfaceReleased() { --videoSurfaces; }
 
     // Loss and recovery, from the window's activation or from loseDevices.
     void lose();
@@ -63,6 +73,8 @@ private:
     Cooperation cooperation = Cooperation::Operational;
     Surface* backBuffer = nullptr; // the device's own reference
     int observer = 0;
+    // Video-memory surfaces the application still holds; Reset waits for none.
+    int videoSurfaces = 0;
     // The back buffer unpacked for showing, for layouts a screen does not take;
     // sized with the back buffer, never per frame.
     std::vector<std::uint32_t> unpacked;

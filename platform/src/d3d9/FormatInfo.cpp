@@ -65,6 +65,55 @@ void unpackEach(const unsigned char* row, std::uint32_t* out, int count, int byt
 
 } // namespace
 
+void packColour(D3DFORMAT format, D3DCOLOR colour, unsigned char* pixel)
+{
+    const std::uint32_t alpha = colour >> 24;
+    const std::uint32_t red = (colour >> 16) & 0xFFu;
+    const std::uint32_t green = (colour >> 8) & 0xFFu;
+    const std::uint32_t blue = colour & 0xFFu;
+    switch (format) {
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8R8G8B8: {
+        const std::uint32_t word = colour;
+        std::memcpy(pixel, &word, 4);
+        return;
+    }
+    case D3DFMT_X8B8G8R8:
+    case D3DFMT_A8B8G8R8: {
+        const unsigned char bytes[4] = {static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                                        static_cast<unsigned char>(blue), static_cast<unsigned char>(alpha)};
+        std::memcpy(pixel, bytes, 4);
+        return;
+    }
+    case D3DFMT_R8G8B8: {
+        const unsigned char bytes[3] = {static_cast<unsigned char>(blue), static_cast<unsigned char>(green),
+                                        static_cast<unsigned char>(red)};
+        std::memcpy(pixel, bytes, 3);
+        return;
+    }
+    case D3DFMT_R5G6B5: {
+        const auto word = static_cast<std::uint16_t>(((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3));
+        std::memcpy(pixel, &word, 2);
+        return;
+    }
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5: {
+        const auto word =
+            static_cast<std::uint16_t>(((alpha >> 7) << 15) | ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3));
+        std::memcpy(pixel, &word, 2);
+        return;
+    }
+    case D3DFMT_A32B32G32R32F: {
+        const float channels[4] = {static_cast<float>(red) / 255.0f, static_cast<float>(green) / 255.0f,
+                                   static_cast<float>(blue) / 255.0f, static_cast<float>(alpha) / 255.0f};
+        std::memcpy(pixel, channels, 16);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
 void unpackRow(D3DFORMAT format, const unsigned char* row, std::uint32_t* out, int count)
 {
     // The format is chosen once per row, so that each loop is a plain one.

@@ -20,6 +20,9 @@ Surface::~Surface()
 {
     --state().live.surfaces;
     if (owner != nullptr) {
+        if (pool_ == D3DPOOL_DEFAULT) {
+            owner->videoSurfaceReleased();
+        }
         owner->Release();
     }
 }

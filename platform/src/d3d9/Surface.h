@@ -8,8 +8,9 @@ namespace d3d9 {
 
 class Device;
 
-// A surface in memory: a system-memory offscreen plain surface, or a device's
-// back buffer. A surface the application created keeps its device alive.
+// A surface in memory: an offscreen plain surface in system or video memory,
+// or a device's back buffer. A surface the application created keeps its
+// device alive.
 class Surface final : public IDirect3DSurface9 {
 public:
     Surface(Device* owner, UINT width, UINT height, D3DFORMAT format, D3DPOOL pool, int pitch);
