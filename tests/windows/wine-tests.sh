@@ -326,6 +326,20 @@ check_letterbox() { # name window want-panel
     fi
 }
 
+# The picture moves on: two shots of the screen half a second apart differ,
+# as the scroller moves every frame.
+check_moving() { # name
+    import -window root "$work/$1-a.png" 2>/dev/null; sleep 0.5
+    import -window root "$work/$1-b.png" 2>/dev/null
+    local changed
+    changed=$(compare -metric AE "$work/$1-a.png" "$work/$1-b.png" null: 2>&1)
+    if [[ "${changed%% *}" -gt 0 ]]; then
+        pass "$1: the picture moves on ($changed pixels changed in half a second)"
+    else
+        fail "$1: the picture stands still (pixels changed in half a second: $changed)"
+    fi
+}
+
 windowed_case() { # folder program how-to-close
     start "$1" "$2"
     local id
@@ -372,13 +386,28 @@ device_counts() { # log
     fi
     echo "$refused $letterbox"
 }
+# Waits until the program has made that many letterbox devices: the window
+# covers the screen before the refused devices are asked for, and Wine may
+# shrink it while they are, until the letterbox puts it back.
+wait_letterbox_devices() { # log count seconds
+    local i refused made
+    for ((i = 0; i < $3 * 10; i++)); do
+        read -r refused made <<<"$(device_counts "$1")"
+        ((made >= $2)) && return 0
+        kill -0 "$runPid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
 
 # Fullscreen on a screen without a 400 x 300 mode: every exclusive device is
 # refused, and the screen-covering window shows the picture letterboxed.
 start fullscreen intro_fullscreen_d3dlog.exe
+wait_letterbox_devices "$work/fullscreen/d3d9-log.txt" 1 40
 if id=$(wait_layout fullscreen 40); then
     pass "fullscreen: the window covers the ${screenWidth}x${screenHeight} screen"
     check_letterbox fullscreen "$id" yes
+    check_moving fullscreen
     focus "$id"; xdotool key Escape
     finish 10
     status=$?
@@ -399,7 +428,7 @@ fi
 # system menu, and keeps running.
 toggle_case() {
     start toggle intro_windowed_d3dlog.exe
-    local id step how layout label
+    local id step how layout label switches=0
     if ! id=$(wait_layout windowed 15); then
         finish 5
         fail "toggle: no window \"tovi\" appeared (status $?)"
@@ -414,6 +443,10 @@ toggle_case() {
             label="the menu's \"${layout^}\""
             choose_last_menu_item "$id"
         fi
+        if [[ "$layout" == fullscreen ]]; then
+            switches=$((switches + 1))
+            wait_letterbox_devices "$work/toggle/d3d9-log.txt" "$switches" 40
+        fi
         if ! id=$(wait_layout "$layout" 40); then
             finish 1
             fail "toggle: $label did not give the $layout layout (still running: $(kill -0 "$runPid" 2>/dev/null && echo yes || echo no))"
@@ -422,6 +455,7 @@ toggle_case() {
         pass "toggle: $label gives the $layout layout"
         if [[ "$layout" == fullscreen ]]; then
             check_letterbox "toggle-$how" "$id" no
+            check_moving "toggle-$how"
         fi
     done
     focus "$id"; xdotool key Escape
@@ -436,24 +470,7 @@ toggle_case() {
         fail "toggle: $refused exclusive devices refused, $letterbox letterbox device(s)"
     fi
 }
-# The 32-bit build misses this case in about half the runs, on an idle
-# machine too: a fullscreen window reached by a switch shows few or no frames
-# for seconds, or switching back ends the program. Until that is mended its
-# misses are reported as notes, so the rest of the 32-bit run still counts.
-# The 64-bit build has missed only on a heavily loaded machine, so it gets
-# one more run, and the miss stays in the log as a note.
-before=$failures
 toggle_case
-if ((failures > before)); then
-    failures=$before
-    if [[ "$arch" == x86 ]]; then
-        note "toggle: the 32-bit build's known miss (the FAIL lines above), not counted"
-    else
-        note "toggle: missed once (the FAIL lines above); the case runs once more"
-        rm -f "$work/toggle/d3d9-log.txt"
-        toggle_case
-    fi
-fi
 
 # Sound: an ALSA device that writes what it plays to a file. waveOut opens on
 # it, and what the program played equals the module player's own render.
