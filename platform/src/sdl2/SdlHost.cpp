@@ -3,6 +3,7 @@
 #include "sdl2/VideoDrivers.h"
 #include "sdl2/SdlKeys.h"
 #include "sdl2/WindowManager.h"
+#include "sdl2/XErrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,6 +79,8 @@ bool SdlHost::videoReady() const
         if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             video_ = -1;
+        } else if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+            tolerateVanishedWindows();
         }
     }
     return video_ == 1;
