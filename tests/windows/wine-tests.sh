@@ -326,13 +326,22 @@ check_letterbox() { # name window want-panel
     fi
 }
 
+# How many pixels of the screen (or of the part WxH+X+Y of it) differ
+# between two shots taken that many seconds apart; compare's own words when
+# it cannot tell.
+pixels_changed() { # name seconds [crop]
+    local crop=()
+    [[ -n "${3:-}" ]] && crop=(-crop "$3")
+    import -window root "${crop[@]}" "$work/$1-a.png" 2>/dev/null; sleep "$2"
+    import -window root "${crop[@]}" "$work/$1-b.png" 2>/dev/null
+    compare -metric AE "$work/$1-a.png" "$work/$1-b.png" null: 2>&1
+}
+
 # The picture moves on: two shots of the screen half a second apart differ,
 # as the scroller moves every frame.
 check_moving() { # name
-    import -window root "$work/$1-a.png" 2>/dev/null; sleep 0.5
-    import -window root "$work/$1-b.png" 2>/dev/null
     local changed
-    changed=$(compare -metric AE "$work/$1-a.png" "$work/$1-b.png" null: 2>&1)
+    changed=$(pixels_changed "$1" 0.5)
     if [[ "${changed%% *}" -gt 0 ]]; then
         pass "$1: the picture moves on ($changed pixels changed in half a second)"
     else
@@ -525,10 +534,8 @@ desktop_case() {
     read -r x y w h <<<"$(geometry "$desk")"
     press_alt_enter "$desk"; sleep 3
     press_alt_enter "$desk"; sleep 3
-    import -window root -crop "${w}x${h}+$x+$y" "$work/desktop-a.png" 2>/dev/null; sleep 1
-    import -window root -crop "${w}x${h}+$x+$y" "$work/desktop-b.png" 2>/dev/null
     local changed
-    changed=$(compare -metric AE "$work/desktop-a.png" "$work/desktop-b.png" null: 2>&1)
+    changed=$(pixels_changed desktop 1 "${w}x${h}+$x+$y")
     local devices
     devices=$(grep 'result=0x00000000' "$log" | sed 's/.*windowed=\([01]\).*/\1/' | tr -d '\n')
     if [[ "$devices" == 010 && "${changed%% *}" -gt 0 ]]; then
@@ -571,10 +578,8 @@ small_screen_case() {
     fi
     press_alt_enter "$id"; sleep 3
     id=$(towindow); [[ -n "$id" ]] && press_alt_enter "$id"; sleep 3
-    import -window root "$work/small-a.png" 2>/dev/null; sleep 1
-    import -window root "$work/small-b.png" 2>/dev/null
     local changed
-    changed=$(compare -metric AE "$work/small-a.png" "$work/small-b.png" null: 2>&1)
+    changed=$(pixels_changed small 1)
     id=$(towindow)
     if [[ -n "$id" ]]; then
         focus "$id"; xdotool key Escape
