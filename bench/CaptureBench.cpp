@@ -7,9 +7,7 @@
 // --benchmark_filter=lossless picks one.
 #include "bench/RatioReporter.h"
 #include "intro/Frame.h"
-#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
-#include "intro/Random.h"
 #include "tools/capture/FrameFiles.h"
 #include "tools/capture/Interruption.h"
 #include "tools/capture/VideoCapture.h"
@@ -52,29 +50,20 @@ public:
     const fs::path folder;
 };
 
-// Back to the program's start, so that every run draws the intro's first
-// pass, as the tool does.
-void restartIntro()
-{
-    std::memset(frameBuffer, 0, sizeof frameBuffer);
-    std::memset(noiseBuffer, 0, sizeof noiseBuffer);
-    frameDamage = FrameDamage{};
-    introTime = 0.0f;
-    frameCount = 0;
-    lineCount = 0;
-    resetRandom();
-}
+// The picture, as the tool owns it.
+constinit IntroState picture;
 
 void drawFrames(benchmark::State& state)
 {
     for (auto _ : state) {
+        // Every run draws the intro's first pass, as the tool does.
         state.PauseTiming();
-        restartIntro();
+        restart(picture);
         state.ResumeTiming();
         for (int frame = 0; frame < passFrames; ++frame) {
-            advanceFrame();
+            advanceFrame(picture);
         }
-        benchmark::DoNotOptimize(frameBuffer[0]);
+        benchmark::DoNotOptimize(picture.frameBuffer[0]);
     }
 }
 
@@ -87,8 +76,7 @@ void captureKind(benchmark::State& state, const Kind& kind)
     const Interruption interruption;
     std::ostringstream progress;
     for (auto _ : state) {
-        restartIntro();
-        const VideoResult result = captureVideo(options, TOVI_MUSIC_MODULE_PATH, progress, false, interruption);
+        const VideoResult result = captureVideo(options, picture, TOVI_MUSIC_MODULE_PATH, progress, false, interruption);
         if (result.status != 0 || result.frames != passFrames) {
             state.SkipWithError(result.status != 0 ? result.error.c_str() : "not one pass of the module");
             break;
@@ -101,7 +89,7 @@ void writeRaw(benchmark::State& state)
     Scratch scratch;
     std::string error;
     for (auto _ : state) {
-        if (!writeRawFrame(scratch.folder / "frame.f32", frameBuffer, introPixelCount, error)) {
+        if (!writeRawFrame(scratch.folder / "frame.f32", picture.frameBuffer, introPixelCount, error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -113,7 +101,7 @@ void writePlain(benchmark::State& state)
     Scratch scratch;
     for (auto _ : state) {
         std::ofstream out(scratch.folder / "frame.f32", std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(frameBuffer), sizeof frameBuffer);
+        out.write(reinterpret_cast<const char*>(picture.frameBuffer), sizeof picture.frameBuffer);
     }
 }
 

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The picture the program's renderer draws, as the programs own it.
+constinit IntroState picture;
+
 // The second cycle of the effects, with colour 1: the first line of text
 // fills the picture from its first frame to its last, as it does for most of
 // the intro (in the first cycle the line is still coming in).
@@ -85,10 +88,10 @@ void drawFrames(benchmark::State& state, Stretch stretch, DrawFrame drawFrame)
 void drawProgram(benchmark::State& state, Stretch stretch)
 {
     drawFrames(state, stretch, [](const FrameStart& start) {
-        frameCount = start.frameCount;
-        introTime = start.introTime;
-        lineCount = 0;
-        advanceFrame();
+        picture.frameCount = start.frameCount;
+        picture.introTime = start.introTime;
+        picture.lineCount = 0;
+        advanceFrame(picture);
     });
 }
 
@@ -113,7 +116,7 @@ void presentFrame(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(display.update(frameBuffer));
+        benchmark::DoNotOptimize(display.update(picture.frameBuffer));
     }
 }
 
@@ -121,7 +124,7 @@ void copyFrame(benchmark::State& state)
 {
     std::vector<tovi::FloatPixel> destination(introPixelCount);
     for (auto _ : state) {
-        std::memcpy(destination.data(), frameBuffer, sizeof frameBuffer);
+        std::memcpy(destination.data(), picture.frameBuffer, sizeof picture.frameBuffer);
         benchmark::DoNotOptimize(destination.data());
         benchmark::ClobberMemory();
     }

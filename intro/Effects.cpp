@@ -22,22 +22,22 @@ constexpr int rectHeight = 160;
 static_assert(rectWidth % 4 == 0, "the wave panel works in groups of four columns");
 
 // Row j of the rectangle in frameBuffer, from rectangle pixel (0, j) on.
-tovi::FloatPixel* frameRow(int j)
+tovi::FloatPixel* frameRow(IntroState& state, int j)
 {
-    return frameBuffer + (rectTop + j) * introWidth + rectLeft;
+    return state.frameBuffer + (rectTop + j) * introWidth + rectLeft;
 }
 
 // The background under row j of the rectangle.
-const tovi::FloatPixel* backgroundRow(int j)
+const tovi::FloatPixel* backgroundRow(const IntroState& state, int j)
 {
-    return noiseBuffer + (rectTop + j) * introWidth + rectLeft;
+    return state.noiseBuffer + (rectTop + j) * introWidth + rectLeft;
 }
 
 // Columns from to to - 1 of row j show the plain background.
-void paintBackground(int j, int from, int to)
+void paintBackground(IntroState& state, int j, int from, int to)
 {
-    tovi::FloatPixel* pixels = frameRow(j);
-    const tovi::FloatPixel* background = backgroundRow(j);
+    tovi::FloatPixel* pixels = frameRow(state, j);
+    const tovi::FloatPixel* background = backgroundRow(state, j);
     for (int i = from; i < to; ++i) {
         storePixel(pixels[i], loadPixel(background[i]));
     }
@@ -62,7 +62,7 @@ bool insideEffectRectangle(int x, int y)
     return x >= rectLeft && x < rectLeft + rectWidth && y >= rectTop && y < rectTop + rectHeight;
 }
 
-void drawWipe(float t, const tovi::FloatPixel& colour)
+void drawWipe(IntroState& state, float t, const tovi::FloatPixel& colour)
 {
     const FloatVector addend = colourVector(colour.blue, colour.green, colour.red);
     for (int j = 0; j < rectHeight; ++j) {
@@ -73,16 +73,16 @@ void drawWipe(float t, const tovi::FloatPixel& colour)
         const float threshold = 20.0f * (sinOf(300.0f * t + a) + 1.0f) * cosOf(5.0f * t + b) + 800.0f - 250.0f * t;
         // Every column i strictly greater than the threshold takes the colour.
         const int first = firstColumnAbove(threshold);
-        paintBackground(j, 0, first);
-        tovi::FloatPixel* pixels = frameRow(j);
-        const tovi::FloatPixel* background = backgroundRow(j);
+        paintBackground(state, j, 0, first);
+        tovi::FloatPixel* pixels = frameRow(state, j);
+        const tovi::FloatPixel* background = backgroundRow(state, j);
         for (int i = first; i < rectWidth; ++i) {
             storePixel(pixels[i], loadPixel(background[i]) + addend);
         }
     }
 }
 
-void drawWaves(float t, const tovi::FloatPixel& colour)
+void drawWaves(IntroState& state, float t, const tovi::FloatPixel& colour)
 {
     const float m = waveRamp(t);
     const float f = waveFade(t);
@@ -102,8 +102,8 @@ void drawWaves(float t, const tovi::FloatPixel& colour)
         const float row = static_cast<float>(j);
         const float s1 = sinOf(0.05f * row);
         const float s2 = sinOf((row - 123.0f * t) * 0.023255814f); // 1/43 in single precision
-        tovi::FloatPixel* pixels = frameRow(j);
-        const tovi::FloatPixel* background = backgroundRow(j);
+        tovi::FloatPixel* pixels = frameRow(state, j);
+        const tovi::FloatPixel* background = backgroundRow(state, j);
         for (int i = 0; i < rectWidth; i += 4) {
             // w = amp (cos((u + i) 0.018) s1 + sin(t + 0.05 i) s2), four columns at once.
             const FloatVector w = amp * (loadFloats(columnCos + i) * s1 + loadFloats(columnSin + i) * s2);
@@ -116,21 +116,21 @@ void drawWaves(float t, const tovi::FloatPixel& colour)
     }
 }
 
-void drawEffects()
+void drawEffects(IntroState& state)
 {
-    const float t = effectPhase(introTime);
-    const tovi::FloatPixel& colour = effectPalette[effectColourIndex(introTime)];
+    const float t = effectPhase(state.introTime);
+    const tovi::FloatPixel& colour = effectPalette[effectColourIndex(state.introTime)];
     switch (effectStretch(t)) {
     case StretchNothing:
         for (int j = 0; j < rectHeight; ++j) {
-            paintBackground(j, 0, rectWidth);
+            paintBackground(state, j, 0, rectWidth);
         }
         break;
     case StretchWipe:
-        drawWipe(t, colour);
+        drawWipe(state, t, colour);
         break;
     case StretchWaves:
-        drawWaves(t, colour);
+        drawWaves(state, t, colour);
         break;
     }
 }

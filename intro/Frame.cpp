@@ -9,12 +9,12 @@ namespace {
 constexpr float timeStep = 0.08f;
 }
 
-void advanceFrame()
+void advanceFrame(IntroState& state)
 {
-    ++frameCount;
-    introTime = introTime + timeStep;
-    addNoise();
-    copyBackground();
-    drawScroller();
-    drawEffects();
+    ++state.frameCount;
+    state.introTime = state.introTime + timeStep;
+    addNoise(state);
+    copyBackground(state);
+    drawScroller(state);
+    drawEffects(state);
 }

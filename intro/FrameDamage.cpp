@@ -4,8 +4,6 @@
 
 #include <bit>
 
-FrameDamage frameDamage;
-
 namespace {
 // A plain loop of 16-byte moves: the runs are short, and an inlined memcpy
 // of a run length unknown at compile time becomes a slow string move.

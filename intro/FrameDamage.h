@@ -1,6 +1,7 @@
 #pragma once
 
-#include "intro/IntroState.h"
+#include "display/PixelTypes.h"
+#include "intro/PictureSize.h"
 
 #include <cstdint>
 
@@ -35,7 +36,3 @@ private:
 
     std::uint64_t marks[introHeight][wordsPerRow] = {};
 };
-
-// Part of the intro's program-wide state, beside the buffers it describes:
-// nothing is marked at program start, when both buffers are zero.
-extern FrameDamage frameDamage;

@@ -2,7 +2,6 @@
 
 #include "intro/Effects.h"
 #include "intro/FloatMath.h"
-#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
 #include "intro/PixelVector.h"
 #include "intro/ScrollerTables.h"
@@ -60,7 +59,7 @@ int stretchOf(int sx, int yy)
 }
 
 // One block pixel with shade weight s: it adds its light and stamps its shadow.
-void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
+void drawBlockPixel(IntroState& state, int xx, int yy, float s, const TextLean& lean)
 {
     const auto [sx, sy] = displacePixel(xx, yy, lean);
     if (sx < 0 || sx >= introWidth || sy < 0 || sy >= introHeight) {
@@ -71,17 +70,17 @@ void drawBlockPixel(int xx, int yy, float s, const TextLean& lean)
     assert(sy + shadowRows < introHeight);
     assert(!insideEffectRectangle(sx, sy) && !insideEffectRectangle(sx, sy + shadowRows));
 
-    frameDamage.markPixel(sx, sy);
-    frameDamage.markPixel(sx, sy + shadowRows);
+    state.frameDamage.markPixel(sx, sy);
+    state.frameDamage.markPixel(sx, sy + shadowRows);
     const int element = sy * introWidth + sx;
     // red += s, green += 0.8 s, blue += 0.5 s.
-    tovi::FloatPixel& pixel = frameBuffer[element];
+    tovi::FloatPixel& pixel = state.frameBuffer[element];
     storePixel(pixel, loadPixel(pixel) + colourVector(0.5f, 0.8f, 1.0f) * s);
 
     // Replaces what is there, from its own values, so the order of writes
     // matters: blue = (blue + 0.2) 0.5 s, green = (green + 0.2) 0.8 s,
     // red = (red + 0.2) s, where (red + 0.2) 1 is (red + 0.2) exactly.
-    tovi::FloatPixel& shadow = frameBuffer[element + shadowOffset];
+    tovi::FloatPixel& shadow = state.frameBuffer[element + shadowOffset];
     storePixel(shadow, (loadPixel(shadow) + colourVector(0.2f, 0.2f, 0.2f)) * colourVector(0.5f, 0.8f, 1.0f) * s);
 }
 } // namespace
@@ -105,9 +104,9 @@ DisplacedPixel displacePixel(int xx, int yy, const TextLean& lean)
     return {sx, sy};
 }
 
-DisplacedPixel displacePixel(int xx, int yy)
+DisplacedPixel displacePixel(int xx, int yy, float time)
 {
-    return displacePixel(xx, yy, textLean(introTime));
+    return displacePixel(xx, yy, textLean(time));
 }
 
 int glyphIndex(char character)
@@ -130,7 +129,7 @@ int glyphIndex(char character)
     }
 }
 
-int drawGlyph(char character, int x, const TextLean& lean)
+int drawGlyph(IntroState& state, char character, int x, const TextLean& lean)
 {
     const int g = glyphIndex(character);
     // A cell none of whose columns can reach the picture draws nothing.
@@ -146,7 +145,7 @@ int drawGlyph(char character, int x, const TextLean& lean)
             const int X = x + blockSize * i;
             for (int sr = 0; sr < blockSize; ++sr) {
                 for (int sc = 0; sc < blockSize; ++sc) {
-                    drawBlockPixel(X + sc, Y + sr, glyphShade[blockSize * sr + sc], lean);
+                    drawBlockPixel(state, X + sc, Y + sr, glyphShade[blockSize * sr + sc], lean);
                 }
             }
         }
@@ -154,7 +153,7 @@ int drawGlyph(char character, int x, const TextLean& lean)
     return x + cellWidth;
 }
 
-int drawGlyph(char character, int x)
+int drawGlyph(IntroState& state, char character, int x)
 {
-    return drawGlyph(character, x, textLean(introTime));
+    return drawGlyph(state, character, x, textLean(state.introTime));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+struct IntroState;
+
 // Font glyph of a character code, or noGlyph when the font has none (capitals,
 // the comma and every other code outside the font).
 constexpr int noGlyph = -1;
@@ -25,13 +27,13 @@ struct DisplacedPixel {
     int sy;
 };
 DisplacedPixel displacePixel(int xx, int yy, const TextLean& lean);
-// The same for the current introTime.
-DisplacedPixel displacePixel(int xx, int yy);
+// The same, leaning for the given time.
+DisplacedPixel displacePixel(int xx, int yy, float time);
 
 // Draws one character whose 32-pixel cell starts at column x (which may lie
-// anywhere, also off the picture) into frameBuffer, with its shadow, leaning
-// as given. Returns the x of the next character, x + 32, also when nothing
-// was drawn.
-int drawGlyph(char character, int x, const TextLean& lean);
-// The same, leaning for the current introTime.
-int drawGlyph(char character, int x);
+// anywhere, also off the picture) into state's frameBuffer, with its shadow,
+// leaning as given, and marks what it wrote in state's frameDamage. Returns
+// the x of the next character, x + 32, also when nothing was drawn.
+int drawGlyph(IntroState& state, char character, int x, const TextLean& lean);
+// The same, leaning for state's introTime.
+int drawGlyph(IntroState& state, char character, int x);

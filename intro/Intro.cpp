@@ -44,7 +44,7 @@ void startMusic()
     }
 }
 
-int introMain(tovi::OutputMode output)
+int introMain(tovi::OutputMode output, IntroState& state)
 {
     startMusic();
 
@@ -52,12 +52,11 @@ int introMain(tovi::OutputMode output)
     const bool opened = display.isOpen();
 
     FMUSIC_PlaySong(module);
-    frameCount = 0;
-    lineCount = 0;
+    restart(state);
 
     while (display.isOpen()) {
-        advanceFrame();
-        display.update(frameBuffer);
+        advanceFrame(state);
+        display.update(state.frameBuffer);
         Sleep(frameSleepMilliseconds);
     }
 

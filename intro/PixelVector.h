@@ -37,10 +37,11 @@ inline FloatVector colourVector(float blue, float green, float red)
     return FloatVector{0.0f, blue, green, red};
 }
 
-// colourVector(v, v, v) for the value v in lane `lane` of `values`, in one shuffle.
+// colourVector(v, v, v) for the value v in lane `lane` of `values`, in one
+// shuffle (index 4 is the first lane of the zero vector). GCC and Clang both
+// know this spelling of the shuffle.
 template <int lane>
 inline FloatVector spreadLane(FloatVector values)
 {
-    using LaneIndex = int __attribute__((vector_size(16)));
-    return __builtin_shuffle(values, FloatVector{}, LaneIndex{4, lane, lane, lane});
+    return __builtin_shufflevector(values, FloatVector{}, 4, lane, lane, lane);
 }

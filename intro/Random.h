@@ -4,10 +4,12 @@
 
 // The background's random generator: a linear congruential generator whose
 // state starts at 1 and is never re-seeded while the intro runs.
+class RandomGenerator {
+public:
+    // Advances the state and returns bits 16 to 30 of the new state (0 to 32767).
+    int draw();
 
-// Advances the state and returns bits 16 to 30 of the new state (0 to 32767).
-int drawRandom();
-
-// Puts the generator back to its start state. For tests and tools that replay
-// a run from its first frame; the intro itself never calls it.
-void resetRandom();
+private:
+    // Unsigned, so the arithmetic wraps modulo 2^32.
+    std::uint32_t state = 1;
+};

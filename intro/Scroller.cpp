@@ -9,22 +9,22 @@ constexpr int framesPerLine = 395;
 constexpr int pixelsPerFrame = 8;
 }
 
-ScrollerStep advanceScroller()
+ScrollerStep advanceScroller(IntroState& state)
 {
-    const int r = frameCount % framesPerLine;
+    const int r = state.frameCount % framesPerLine;
     if (r == 0) {
-        ++lineCount;
+        ++state.lineCount;
     }
-    return {lineCount % scrollerLineCount, introWidth - pixelsPerFrame * r};
+    return {state.lineCount % scrollerLineCount, introWidth - pixelsPerFrame * r};
 }
 
-void drawScroller()
+void drawScroller(IntroState& state)
 {
-    const ScrollerStep step = advanceScroller();
+    const ScrollerStep step = advanceScroller(state);
     // The lean is the same for every character of the frame.
-    const TextLean lean = textLean(introTime);
+    const TextLean lean = textLean(state.introTime);
     int x = step.startX;
     for (int c = 0; c < scrollerLineLength; ++c) {
-        x = drawGlyph(scrollerLines[step.line][c], x, lean);
+        x = drawGlyph(state, scrollerLines[step.line][c], x, lean);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+struct IntroState;
+
 // The line the scroller draws in the current frame and where it starts.
 struct ScrollerStep {
     int line;   // index into scrollerLines
@@ -8,7 +10,7 @@ struct ScrollerStep {
 
 // Moves the scroller on for the current frameCount: every 395 frames the next
 // line starts at the right edge (lineCount is incremented then).
-ScrollerStep advanceScroller();
+ScrollerStep advanceScroller(IntroState& state);
 
 // Draws the current greeting line into frameBuffer.
-void drawScroller();
+void drawScroller(IntroState& state);

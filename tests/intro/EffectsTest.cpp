@@ -98,9 +98,9 @@ TEST(EffectPhaseTest, RampAndFadeEnds)
 
 TEST_F(EffectsTest, Frame25RunsTheWipeButDrawsNothing)
 {
-    introTime = timeAfterFrames(25);
-    ASSERT_EQ(effectStretch(effectPhase(introTime)), StretchWipe);
-    drawEffects();
+    state.introTime = timeAfterFrames(25);
+    ASSERT_EQ(effectStretch(effectPhase(state.introTime)), StretchWipe);
+    drawEffects(state);
     EXPECT_TRUE(frameIsBlank());
 }
 
@@ -109,7 +109,7 @@ TEST_F(EffectsTest, Frame25RunsTheWipeButDrawsNothing)
 TEST_F(EffectsTest, LateWipeFillsExactlyTheRectangle)
 {
     const tovi::FloatPixel& colour = effectPalette[2];
-    drawWipe(3.4f, colour);
+    drawWipe(state, 3.4f, colour);
     for (int y = 0; y < introHeight; ++y) {
         for (int x = 0; x < introWidth; ++x) {
             const tovi::FloatPixel& pixel = pixelAt(x, y);
@@ -133,7 +133,7 @@ TEST_P(WavesFlatTest, PanelIsFlat)
 {
     const WavesCase& c = GetParam();
     const tovi::FloatPixel& colour = effectPalette[4];
-    drawWaves(c.t, colour);
+    drawWaves(state, c.t, colour);
     for (int y = 0; y < introHeight; ++y) {
         for (int x = 0; x < introWidth; ++x) {
             const tovi::FloatPixel& pixel = pixelAt(x, y);
@@ -158,11 +158,11 @@ INSTANTIATE_TEST_SUITE_P(ZeroAmplitude, WavesFlatTest,
 // taken from all three channels; outside the rectangle nothing changes.
 TEST_F(EffectsTest, WavesShiftAllChannelsEvenly)
 {
-    introTime = timeAfterFrames(100);
-    const float t = effectPhase(introTime);
+    state.introTime = timeAfterFrames(100);
+    const float t = effectPhase(state.introTime);
     ASSERT_EQ(effectStretch(t), StretchWaves);
     const tovi::FloatPixel& colour = effectPalette[0];
-    drawEffects();
+    drawEffects(state);
     float lowest = 10.0f;
     float highest = -10.0f;
     for (int y = 0; y < introHeight; ++y) {

@@ -2,7 +2,6 @@
 #include "headless/HeadlessDesktop.h"
 #include "intro/Frame.h"
 #include "intro/IntroState.h"
-#include "tests/intro/PictureFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -159,17 +158,17 @@ TEST(AllocationCounterTest, SeesNewAndMalloc)
 // the effects, a new colour and a new line of text, allocate nothing.
 TEST(FrameAllocationTest, FramesAfterTheFirstAllocateNothing)
 {
-    resetPicture();
+    static constinit IntroState state;
     headless::reset(1920, 1080);
     tovi::Display display("tovi", introWidth, introHeight, tovi::OutputWindowed, tovi::ModeFloat);
     ASSERT_TRUE(display.isOpen());
-    advanceFrame();
-    display.update(frameBuffer);
+    advanceFrame(state);
+    display.update(state.frameBuffer);
 
     const Allocations before;
     for (int frame = 2; frame <= 460; ++frame) {
-        advanceFrame();
-        display.update(frameBuffer);
+        advanceFrame(state);
+        display.update(state.frameBuffer);
     }
     const Allocations after;
     EXPECT_EQ(after.news - before.news, 0);

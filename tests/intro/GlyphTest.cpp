@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         PictureTest::SetUp();
-        introTime = 0.0f;
+        state.introTime = 0.0f;
     }
 };
 
@@ -23,8 +23,8 @@ class GlyphGapTest : public PictureTest, public ::testing::WithParamInterface<ch
 
 TEST_P(GlyphGapTest, DrawsNothingAndAdvances32)
 {
-    EXPECT_EQ(drawGlyph(GetParam(), 100), 132);
-    EXPECT_EQ(drawGlyph(GetParam(), -7), 25);
+    EXPECT_EQ(drawGlyph(state, GetParam(), 100), 132);
+    EXPECT_EQ(drawGlyph(state, GetParam(), -7), 25);
     EXPECT_TRUE(frameIsBlank());
 }
 
@@ -41,9 +41,9 @@ class GlyphBeyondRightEdgeTest : public PictureTest, public ::testing::WithParam
 // The lean only moves pixels to the right, so a cell from column 400 on stays off.
 TEST_P(GlyphBeyondRightEdgeTest, DrawsNothing)
 {
-    introTime = 1.3f;
+    state.introTime = 1.3f;
     const int x = GetParam();
-    EXPECT_EQ(drawGlyph('w', x), x + 32);
+    EXPECT_EQ(drawGlyph(state, 'w', x), x + 32);
     EXPECT_TRUE(frameIsBlank());
 }
 
@@ -75,7 +75,7 @@ class DisplaceTest : public GlyphTest, public ::testing::WithParamInterface<Disp
 TEST_P(DisplaceTest, TruncatesTowardZero)
 {
     const DisplaceCase& c = GetParam();
-    const DisplacedPixel moved = displacePixel(c.xx, c.yy);
+    const DisplacedPixel moved = displacePixel(c.xx, c.yy, state.introTime);
     EXPECT_EQ(moved.sx, c.sx);
     EXPECT_EQ(moved.sy, c.sy);
 }
@@ -90,15 +90,15 @@ INSTANTIATE_TEST_SUITE_P(KnownPositions, DisplaceTest, ::testing::ValuesIn(displ
 // its blocks stand apart at double height, so single block pixels can be read.
 TEST_F(GlyphTest, BlockShadeFromTopLeftToBottomRight)
 {
-    EXPECT_EQ(drawGlyph('.', 8), 40);
+    EXPECT_EQ(drawGlyph(state, '.', 8), 40);
     // First block (row 6, column 3): top-left block pixel.
-    const DisplacedPixel topLeft = displacePixel(8 + 4 * 3, 18 + 4 * 6);
+    const DisplacedPixel topLeft = displacePixel(8 + 4 * 3, 18 + 4 * 6, state.introTime);
     const tovi::FloatPixel& first = pixelAt(topLeft.sx, topLeft.sy);
     EXPECT_EQ(first.red, 0.1f);
     EXPECT_EQ(first.green, 0.8f * 0.1f);
     EXPECT_EQ(first.blue, 0.5f * 0.1f);
     // Last block (row 7, column 4): bottom-right block pixel, the glyph's last write.
-    const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3);
+    const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3, state.introTime);
     const tovi::FloatPixel& last = pixelAt(bottomRight.sx, bottomRight.sy);
     EXPECT_EQ(last.red, 1.0f);
     EXPECT_EQ(last.green, 0.8f);
@@ -113,11 +113,11 @@ TEST_F(GlyphTest, BlockShadeFromTopLeftToBottomRight)
 // The shadow replaces the colour from the pixel's own values, also negative ones.
 TEST_F(GlyphTest, ShadowIsComputedFromTheBackground)
 {
-    for (tovi::FloatPixel& pixel : frameBuffer) {
+    for (tovi::FloatPixel& pixel : state.frameBuffer) {
         pixel = {0.0f, -0.4f, 0.3f, -1.0f};
     }
-    drawGlyph('.', 8);
-    const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3);
+    drawGlyph(state, '.', 8);
+    const DisplacedPixel bottomRight = displacePixel(8 + 4 * 4 + 3, 18 + 4 * 7 + 3, state.introTime);
     const tovi::FloatPixel& shadow = pixelAt(bottomRight.sx, bottomRight.sy + 15);
     EXPECT_EQ(shadow.blue, (-0.4f + 0.2f) * 0.5f * 1.0f);
     EXPECT_EQ(shadow.green, (0.3f + 0.2f) * 0.8f * 1.0f);
@@ -129,7 +129,7 @@ TEST_F(GlyphTest, ShadowIsComputedFromTheBackground)
 // and 1 and are both truncated onto column 0 of row 41, where their shades add.
 TEST_F(GlyphTest, LeftEdgeKeepsPixelsTruncatedOntoColumnZero)
 {
-    drawGlyph('i', -18);
+    drawGlyph(state, 'i', -18);
     EXPECT_EQ(pixelAt(0, 41).red, 0.1f + 0.3f);
 }
 

@@ -1,5 +1,6 @@
 #include "display/DisplayBase.h"
 #include "display/PlatformDisplay.h"
+#include "intro/Frame.h"
 #include "intro/Intro.h"
 #include "intro/IntroState.h"
 #include "tests/intro/FakeSound.h"
@@ -30,6 +31,9 @@ struct ScriptedDisplayControl {
     std::string openedWith;
 } control;
 
+// The picture the intro draws, as the programs own it.
+constinit IntroState introState;
+
 // Stands in for the platform display: opens or refuses as scripted, and closes
 // itself after a number of frames so that the loop ends.
 class ScriptedDisplay : public tovi::DisplayBase {
@@ -50,8 +54,8 @@ public:
     bool refresh(const tovi::IntPixel* intPixels, const tovi::FloatPixel* floatPixels) override
     {
         EXPECT_EQ(intPixels, nullptr);
-        EXPECT_EQ(floatPixels, frameBuffer);
-        control.frames.push_back({frameCount, introTime});
+        EXPECT_EQ(floatPixels, introState.frameBuffer);
+        control.frames.push_back({introState.frameCount, introState.introTime});
         if (static_cast<int>(control.frames.size()) >= control.framesBeforeClose) {
             close();
         }
@@ -88,7 +92,7 @@ ChildResult runIntroInChild(tovi::OutputMode output)
         close(pipeEnds[0]);
         dup2(pipeEnds[1], STDOUT_FILENO);
         close(pipeEnds[1]);
-        const int status = introMain(output);
+        const int status = introMain(output, introState);
         std::fflush(stdout);
         _exit(status);
     }
@@ -111,9 +115,8 @@ protected:
     {
         fakeSound = FakeSound{};
         control = ScriptedDisplayControl{};
-        frameCount = 0;
-        lineCount = 0;
-        introTime = 0.0f;
+        // A picture left over from an earlier run: introMain starts its own afresh.
+        advanceFrame(introState);
     }
 };
 
@@ -149,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IntroLoop, Version375IsAcceptedAndTheCallsComeInOrder)
 {
     control.framesBeforeClose = 2;
-    EXPECT_EQ(introMain(tovi::OutputFullscreen), 0);
+    EXPECT_EQ(introMain(tovi::OutputFullscreen, introState), 0);
     EXPECT_EQ(fakeSound.calls, (std::vector<std::string>{"GetVersion", "Init 32000 32 0",
                                                          "LoadSong rezov_ud_ari.mod", "display open", "PlaySong",
                                                          "FreeSong", "Close", "display destroyed"}));
@@ -166,7 +169,7 @@ TEST_F(IntroLoop, ADisplayThatDoesNotOpenStillStartsAndFreesTheSongButFails)
 
     // And in-process, to see the order of the calls and that no frame ran.
     testing::internal::CaptureStdout();
-    EXPECT_EQ(introMain(tovi::OutputWindowed), 1);
+    EXPECT_EQ(introMain(tovi::OutputWindowed, introState), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error opening display.\n");
     EXPECT_EQ(fakeSound.calls, (std::vector<std::string>{"GetVersion", "Init 32000 32 0",
                                                          "LoadSong rezov_ud_ari.mod", "display open", "PlaySong",
@@ -177,7 +180,7 @@ TEST_F(IntroLoop, ADisplayThatDoesNotOpenStillStartsAndFreesTheSongButFails)
 TEST_F(IntroLoop, TimeAccumulatesInSinglePrecision)
 {
     control.framesBeforeClose = 44;
-    ASSERT_EQ(introMain(tovi::OutputWindowed), 0);
+    ASSERT_EQ(introMain(tovi::OutputWindowed, introState), 0);
     ASSERT_EQ(control.frames.size(), 44u);
 
     EXPECT_EQ(control.frames[0].frameCount, 1);

@@ -18,17 +18,17 @@ protected:
     void runTo(int last, Compare compare)
     {
         for (int frame = 1; frame <= last; ++frame) {
-            advanceFrame();
+            advanceFrame(state);
             oracle->advanceFrame();
             if (!compare(frame)) {
                 continue;
             }
-            ASSERT_EQ(frameCount, oracle->frameCount);
-            ASSERT_EQ(lineCount, oracle->lineCount) << "frame " << frame;
-            ASSERT_EQ(std::memcmp(&introTime, &oracle->introTime, sizeof introTime), 0) << "frame " << frame;
-            ASSERT_EQ(std::memcmp(noiseBuffer, oracle->noiseBuffer.data(), sizeof noiseBuffer), 0)
+            ASSERT_EQ(state.frameCount, oracle->frameCount);
+            ASSERT_EQ(state.lineCount, oracle->lineCount) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(&state.introTime, &oracle->introTime, sizeof state.introTime), 0) << "frame " << frame;
+            ASSERT_EQ(std::memcmp(state.noiseBuffer, oracle->noiseBuffer.data(), sizeof state.noiseBuffer), 0)
                 << "noiseBuffer differs after frame " << frame;
-            ASSERT_EQ(std::memcmp(frameBuffer, oracle->frameBuffer.data(), sizeof frameBuffer), 0)
+            ASSERT_EQ(std::memcmp(state.frameBuffer, oracle->frameBuffer.data(), sizeof state.frameBuffer), 0)
                 << "frameBuffer differs after frame " << frame << " at pixel " << firstDifference();
         }
     }
@@ -36,7 +36,7 @@ protected:
     int firstDifference() const
     {
         for (int i = 0; i < introPixelCount; ++i) {
-            if (std::memcmp(&frameBuffer[i], &oracle->frameBuffer[i], sizeof(tovi::FloatPixel)) != 0) {
+            if (std::memcmp(&state.frameBuffer[i], &oracle->frameBuffer[i], sizeof(tovi::FloatPixel)) != 0) {
                 return i;
             }
         }

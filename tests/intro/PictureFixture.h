@@ -1,36 +1,23 @@
 #pragma once
 
-#include "intro/FrameDamage.h"
 #include "intro/IntroState.h"
-#include "intro/Random.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-// Puts the intro's program-wide state back to how the program starts: both
-// buffers zero, time and counters zero, the generator at its start state.
-inline void resetPicture()
-{
-    std::memset(frameBuffer, 0, sizeof frameBuffer);
-    std::memset(noiseBuffer, 0, sizeof noiseBuffer);
-    frameDamage = FrameDamage{};
-    introTime = 0.0f;
-    frameCount = 0;
-    lineCount = 0;
-    resetRandom();
-}
-
+// Tests of the frame steps draw into one picture in static storage, as the
+// programs do, made fresh before every test.
 class PictureTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPicture(); }
+    void SetUp() override { restart(state); }
 
-    static const tovi::FloatPixel& pixelAt(int x, int y) { return frameBuffer[y * introWidth + x]; }
+    static constinit inline IntroState state;
+
+    static const tovi::FloatPixel& pixelAt(int x, int y) { return state.frameBuffer[y * introWidth + x]; }
 
     // True when floats 1 to 3 of every frameBuffer pixel are zero.
     static bool frameIsBlank()
     {
-        for (const tovi::FloatPixel& pixel : frameBuffer) {
+        for (const tovi::FloatPixel& pixel : state.frameBuffer) {
             if (pixel.blue != 0.0f || pixel.green != 0.0f || pixel.red != 0.0f) {
                 return false;
             }

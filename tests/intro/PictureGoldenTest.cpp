@@ -9,10 +9,10 @@
 namespace {
 
 // FNV-1a over floats 1 to 3 of every frameBuffer pixel; float 0 has no meaning.
-std::uint64_t frameHash()
+std::uint64_t frameHash(const IntroState& state)
 {
     std::uint64_t hash = 14695981039346656037ull;
-    for (const tovi::FloatPixel& pixel : frameBuffer) {
+    for (const tovi::FloatPixel& pixel : state.frameBuffer) {
         const float channels[3] = {pixel.blue, pixel.green, pixel.red};
         unsigned char bytes[sizeof channels];
         std::memcpy(bytes, channels, sizeof channels);
@@ -42,11 +42,11 @@ TEST_F(PictureGoldenTest, FramesMatchTheReferenceRenderer)
         {450, 0xa6a07b008e777453ull},
     };
     for (int frame = 1; frame <= golden.rbegin()->first; ++frame) {
-        advanceFrame();
-        ASSERT_EQ(frameCount, frame);
+        advanceFrame(state);
+        ASSERT_EQ(state.frameCount, frame);
         const auto found = golden.find(frame);
         if (found != golden.end()) {
-            EXPECT_EQ(frameHash(), found->second) << "frame " << frame << std::hex << " hash 0x" << frameHash();
+            EXPECT_EQ(frameHash(state), found->second) << "frame " << frame << std::hex << " hash 0x" << frameHash(state);
         }
     }
 }

@@ -62,12 +62,12 @@ TEST_F(ScrollerTest, LinesFollowEvery395Frames)
         {1, {0, 392}},     {394, {0, -2752}}, {395, {1, 400}},  {396, {1, 392}},
         {789, {1, -2752}}, {790, {2, 400}},   {3554, {8, -2752}}, {3555, {0, 400}},
     };
-    for (frameCount = 1; frameCount <= 3555; ++frameCount) {
-        const ScrollerStep step = advanceScroller();
-        const auto found = expected.find(frameCount);
+    for (state.frameCount = 1; state.frameCount <= 3555; ++state.frameCount) {
+        const ScrollerStep step = advanceScroller(state);
+        const auto found = expected.find(state.frameCount);
         if (found != expected.end()) {
-            EXPECT_EQ(step.line, found->second.line) << "frame " << frameCount;
-            EXPECT_EQ(step.startX, found->second.startX) << "frame " << frameCount;
+            EXPECT_EQ(step.line, found->second.line) << "frame " << state.frameCount;
+            EXPECT_EQ(step.startX, found->second.startX) << "frame " << state.frameCount;
         }
     }
 }
@@ -81,9 +81,9 @@ TEST_F(ScrollerTest, LineEntersAndLeavesThePicture)
         bool drawsSomething;
     } cases[] = {{1, false}, {100, true}, {394, false}};
     for (const auto& c : cases) {
-        resetPicture();
-        frameCount = c.frame;
-        drawScroller();
+        restart(state);
+        state.frameCount = c.frame;
+        drawScroller(state);
         EXPECT_EQ(!frameIsBlank(), c.drawsSomething) << "frame " << c.frame;
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/intro/PictureFixture.h"
+#include "intro/IntroState.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -56,9 +56,12 @@ protected:
         fs::remove_all(scratch);
         fs::create_directories(scratch);
         // The tool starts from the program's start; so does this process's own run.
-        resetPicture();
+        restart(state);
     }
     void TearDown() override { fs::remove_all(scratch); }
+
+    // This process's own run of the picture, to compare with the tool's.
+    static constinit inline IntroState state;
 
     // shellPrefix runs in the same shell just before the tool, to limit it.
     RunResult run(const std::string& arguments, const std::string& shellPrefix = "")

@@ -126,13 +126,13 @@ TEST_F(CaptureToolTest, RawFramesAreTheFrameBuffer)
     EXPECT_EQ(filesIn(out), (std::set<std::string>{"frame_1.f32", "frame_3.f32"})) << "no temporary files left";
 
     for (int frame = 1; frame <= 3; ++frame) {
-        advanceFrame();
+        advanceFrame(state);
         if (frame == 2) {
             continue;
         }
         const std::string bytes = readFile(out / ("frame_" + std::to_string(frame) + ".f32"));
         ASSERT_EQ(bytes.size(), 1920000u);
-        EXPECT_EQ(std::memcmp(bytes.data(), frameBuffer, bytes.size()), 0) << "frame " << frame;
+        EXPECT_EQ(std::memcmp(bytes.data(), state.frameBuffer, bytes.size()), 0) << "frame " << frame;
     }
 }
 
@@ -155,13 +155,13 @@ TEST_F(CaptureToolTest, PngIsTheConvertedFrame)
     std::vector<unsigned char> read(PNG_IMAGE_SIZE(image));
     ASSERT_NE(png_image_finish_read(&image, nullptr, read.data(), 0, nullptr), 0) << image.message;
 
-    advanceFrame();
-    advanceFrame();
+    advanceFrame(state);
+    advanceFrame(state);
     std::vector<unsigned char> expected(400 * 300 * 3);
     const tovi::PixelConverter* converter = tovi::findConverter(tovi::XBGRFFFF, tovi::RGB888);
     ASSERT_NE(converter, nullptr);
     converter->begin();
-    converter->convert(frameBuffer, expected.data(), 400 * 300);
+    converter->convert(state.frameBuffer, expected.data(), 400 * 300);
     converter->end();
     EXPECT_TRUE(read == expected);
 }

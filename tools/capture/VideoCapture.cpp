@@ -31,7 +31,7 @@ int framesOfOnePass(double seconds)
 
 } // namespace
 
-VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::path& defaultModule,
+VideoResult captureVideo(const CaptureOptions& options, IntroState& state, const std::filesystem::path& defaultModule,
                          std::ostream& progressOut, bool terminal, const Interruption& interruption)
 {
     // The libraries' own messages would break up the progress line and the
@@ -72,6 +72,7 @@ VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::p
         return failure(writeFailed, error);
     }
 
+    restart(state);
     Progress progress(progressOut, terminal, last, steadySeconds);
     std::array<float, 2 * samplesPerVideoFrame> music{};
     for (int frame = 1; frame <= last; ++frame) {
@@ -79,7 +80,7 @@ VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::p
             progress.abandon();
             return failure(interruption.exitStatus(), "interrupted; " + options.video.string() + " not written");
         }
-        advanceFrame();
+        advanceFrame(state);
         // The music plays from frame 1 on, also through frames left out.
         song->render(music.data(), samplesPerVideoFrame);
         if (frame >= first) {
@@ -88,7 +89,7 @@ VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::p
                 progress.abandon();
                 return failure(writeFailed, error);
             }
-            drawScaledPicture(frameBuffer, introWidth, introHeight, options.scale, picture.pixels, picture.stride);
+            drawScaledPicture(state.frameBuffer, introWidth, introHeight, options.scale, picture.pixels, picture.stride);
             if (!pictures->send(error) || !sound->send(music.data(), samplesPerVideoFrame, error)) {
                 progress.abandon();
                 return failure(writeFailed, error);

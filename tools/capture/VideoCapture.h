@@ -3,6 +3,8 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/Interruption.h"
 
+struct IntroState;
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -22,8 +24,8 @@ struct VideoResult {
     std::string error;
 };
 
-// Runs the frames from the first and writes options.video, showing progress
-// on progressOut. defaultModule is played when options name no module. An
+// Runs the frames from the first, drawing them in state (restarted first), and
+// writes options.video, showing progress on progressOut. defaultModule is played when options name no module. An
 // interruption stops it between frames with nothing written.
-VideoResult captureVideo(const CaptureOptions& options, const std::filesystem::path& defaultModule,
+VideoResult captureVideo(const CaptureOptions& options, IntroState& state, const std::filesystem::path& defaultModule,
                          std::ostream& progressOut, bool terminal, const Interruption& interruption);

@@ -24,6 +24,9 @@ namespace {
 constexpr int badArguments = 2;
 constexpr int writeFailed = 1;
 
+// The picture the tool draws, zero before main runs.
+constinit IntroState introState;
+
 int fail(const std::string& message, int status)
 {
     std::cerr << "intro_capture: " << message << "\n";
@@ -43,7 +46,7 @@ fs::path defaultModule()
     return program.empty() ? name : program.parent_path() / name;
 }
 
-int captureFrames(const CaptureOptions& options, const Interruption& interruption)
+int captureFrames(const CaptureOptions& options, IntroState& state, const Interruption& interruption)
 {
     std::string error;
     if (!prepareOutputFolder(options.outDir, error)) {
@@ -54,29 +57,29 @@ int captureFrames(const CaptureOptions& options, const Interruption& interruptio
     while (wanted != options.frames.end()) {
         if (interruption.requested()) {
             progress.abandon();
-            return fail("interrupted after frame " + std::to_string(frameCount), interruption.exitStatus());
+            return fail("interrupted after frame " + std::to_string(state.frameCount), interruption.exitStatus());
         }
-        advanceFrame();
-        progress.update(frameCount);
-        if (frameCount != *wanted) {
+        advanceFrame(state);
+        progress.update(state.frameCount);
+        if (state.frameCount != *wanted) {
             continue;
         }
-        const std::string stem = "frame_" + std::to_string(frameCount);
+        const std::string stem = "frame_" + std::to_string(state.frameCount);
         if (options.png) {
             const auto file = options.outDir / (stem + ".png");
-            if (!writePngFrame(file, frameBuffer, introWidth, introHeight, error)) {
+            if (!writePngFrame(file, state.frameBuffer, introWidth, introHeight, error)) {
                 progress.abandon();
                 return fail(error, writeFailed);
             }
-            std::cout << "frame " << frameCount << " png " << file.string() << std::endl;
+            std::cout << "frame " << state.frameCount << " png " << file.string() << std::endl;
         }
         if (options.raw) {
             const auto file = options.outDir / (stem + ".f32");
-            if (!writeRawFrame(file, frameBuffer, introPixelCount, error)) {
+            if (!writeRawFrame(file, state.frameBuffer, introPixelCount, error)) {
                 progress.abandon();
                 return fail(error, writeFailed);
             }
-            std::cout << "frame " << frameCount << " raw " << file.string() << std::endl;
+            std::cout << "frame " << state.frameCount << " raw " << file.string() << std::endl;
         }
         ++wanted;
     }
@@ -100,10 +103,10 @@ int main(int argc, char** argv)
     }
     const Interruption interruption;
     if (options.video.empty()) {
-        return captureFrames(options, interruption);
+        return captureFrames(options, introState, interruption);
     }
     const VideoResult result =
-        captureVideo(options, defaultModule(), std::cerr, ::isatty(STDERR_FILENO) != 0, interruption);
+        captureVideo(options, introState, defaultModule(), std::cerr, ::isatty(STDERR_FILENO) != 0, interruption);
     if (result.status != 0) {
         return fail(result.error, result.status);
     }
