@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,97 @@ TEST_F(DesktopModelTest, AQueuedKeySeesTheKeyStateThatCameWithIt)
     d.postKey(window, WM_KEYUP, VK_RETURN, 0, VK_RETURN, false);
     DestroyWindow(window);
     EXPECT_FALSE(d.keyIsDown(VK_RETURN));
+}
+
+TEST_F(DesktopModelTest, UserKeysCarryTheBitsOfWin32)
+{
+    // Repeat count 1, scan code in bits 16-23, extended key 24, Alt held 29,
+    // previously down 30, released 31; system messages while Alt is held.
+    ShowWindow(window, SW_SHOW);
+    pump();
+    struct Case {
+        int key;
+        bool down;
+        UINT message;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {VK_MENU, true, WM_SYSKEYDOWN, 0x20380001},
+        {VK_MENU, true, WM_SYSKEYDOWN, 0x60380001},  // auto-repeat
+        {VK_RETURN, true, WM_SYSKEYDOWN, 0x201C0001},
+        {VK_RETURN, false, WM_SYSKEYUP, static_cast<LPARAM>(0xE01C0001u)},
+        {VK_MENU, false, WM_SYSKEYUP, static_cast<LPARAM>(0xC0380001u)},
+        {VK_LEFT, true, WM_KEYDOWN, 0x014B0001},
+        {VK_LEFT, false, WM_KEYUP, static_cast<LPARAM>(0xC14B0001u)},
+        {VK_F10, true, WM_SYSKEYDOWN, 0x00440001},
+        {'Q', true, WM_KEYDOWN, 0x00100001},
+    };
+    for (const Case& c : cases) {
+        if (c.down) {
+            headless::keyDown(c.key);
+        } else {
+            headless::keyUp(c.key);
+        }
+    }
+    MSG m;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(PeekMessageA(&m, window, 0, 0, PM_REMOVE));
+        EXPECT_EQ(m.message, c.message) << c.key;
+        EXPECT_EQ(m.wParam, static_cast<WPARAM>(c.key));
+        EXPECT_EQ(static_cast<std::uint32_t>(m.lParam), static_cast<std::uint32_t>(c.lParam)) << std::hex << c.key;
+    }
+}
+
+LRESULT CALLBACK hidingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    received.push_back(message);
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(reinterpret_cast<HCURSOR>(GetWindowLongPtrA(window, GWLP_USERDATA)));
+        return TRUE;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(DesktopModelTest, PointerOverTheCaptionOfAWindowThatHidesItIsShown)
+{
+    // The window under the pointer is asked for the pointer over its frame
+    // too, and the default processing shows the system's there; only the
+    // client area gets the mouse message.
+    WNDCLASSEXA cls{};
+    cls.cbSize = sizeof(cls);
+    cls.lpfnWndProc = &hidingProcedure;
+    cls.lpszClassName = "hiding";
+    ASSERT_NE(RegisterClassExA(&cls), 0);
+    const HWND hiding = CreateWindowExA(0, "hiding", "hiding", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200, nullptr,
+                                        nullptr, nullptr, nullptr);
+    const unsigned char andMask[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const unsigned char xorMask[32] = {};
+    const HCURSOR blank = CreateCursor(nullptr, 0, 0, 16, 16, andMask, xorMask);
+    SetWindowLongPtrA(hiding, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(blank));
+    ShowWindow(hiding, SW_SHOW);
+    received.clear();
+    headless::mouseMove(hiding, 50, 50);
+    EXPECT_TRUE(headless::cursorHidden());
+    const RECT client = headless::clientRect(hiding);
+    const RECT outer = headless::windowRect(hiding);
+    const int captionY = (outer.top + client.top) / 2 - client.top;  // negative: above the client area
+    headless::mouseMove(hiding, 50, captionY);
+    EXPECT_FALSE(headless::cursorHidden());
+    headless::mouseMove(hiding, 50, 50);
+    EXPECT_TRUE(headless::cursorHidden());
+    headless::mouseMove(hiding, 50, -500);  // not over the window at all: nothing
+    EXPECT_TRUE(headless::cursorHidden());
+
+    MSG m;
+    std::vector<UINT> posted;
+    while (PeekMessageA(&m, hiding, 0, 0, PM_REMOVE)) {
+        if (m.message != WM_PAINT) posted.push_back(m.message);
+        if (m.message == WM_PAINT) DispatchMessageA(&m);
+    }
+    EXPECT_EQ(posted, (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE}));
+    EXPECT_EQ(std::count(received.begin(), received.end(), WM_SETCURSOR), 3);
 }
 
 TEST_F(DesktopModelTest, SystemCommandsChangeTheWindow)

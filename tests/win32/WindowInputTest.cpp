@@ -189,6 +189,20 @@ TEST_F(WindowInputTest, AltEnterTogglesAndHidesEnterFromTheListener)
     EXPECT_FALSE(window->keyDown[VK_RETURN]);
 }
 
+TEST_F(WindowInputTest, AltEnterQueuedBeforeOnePumpTogglesOnce)
+{
+    // A fast Alt+Enter arrives as four keys at once; each sees the key state
+    // that came with it, so Enter sees Alt held although Alt is up again
+    // before Enter is handled.
+    openWindowed();
+    headless::keyDown(VK_MENU);
+    headless::keyDown(VK_RETURN);
+    headless::keyUp(VK_RETURN);
+    headless::keyUp(VK_MENU);
+    window->pumpMessages();
+    EXPECT_EQ(events, (Events{"keyDown 18", "keyPressed 18", "requestToggle", "keyUp 10", "keyUp 18"}));
+}
+
 TEST_F(WindowInputTest, KeyReleasedElsewhereStaysDown)
 {
     for (const int key : {int{'A'}, VK_ESCAPE}) {

@@ -40,6 +40,7 @@
 //   MessageQueue.cpp      post, send, peek, dispatch, paint state
 //   DefaultProcedure.cpp  DefWindowProcA
 //   KeyState.cpp          the asynchronous key state
+//   UserInput.cpp         the user's keys and mouse as window messages
 //   KeyboardMoveSize.cpp  "Move" and "Size" by the arrow keys
 //   SystemMenus.cpp       system menus and the commands they offer
 //   Cursors.cpp           cursors, the pointer, mouse capture
@@ -64,6 +65,8 @@ namespace desktop {
 
 // The fixed frame metrics: consistent with AdjustWindowRect for every style.
 RECT frameInsets(DWORD style);
+
+enum class MouseButton { None, Left, Right, Middle };
 
 class Desktop {
 public:
@@ -110,7 +113,24 @@ public:
     const std::vector<std::string>& callLog() const { return log_; }
     void clearLog() { log_.clear(); }
 
-    // ---- host side: input and state changes
+    // ---- host side: the user's input. Every host hands its keys and mouse
+    // to these two, which make the window messages a program sees.
+    // A key pressed (again, while held) or released, for `target` or, when
+    // null, the active window: WM_KEYDOWN/UP or WM_SYSKEYDOWN/UP with the
+    // lParam bits of Win32; the key state changes when the message is taken
+    // from the queue. While the system menu's "Move" or "Size" tracks the
+    // keyboard the key goes to trackingKey instead. True when the key opens
+    // the system menu (Alt+Space, Shift+F10, the Menu key released): the
+    // input after it belongs to the menu.
+    bool userKey(HWND target, int virtualKey, bool down);
+    // The pointer, over `window` at a point in screen coordinates, moved
+    // (MouseButton::None) or a button went down or up. The button state
+    // changes at once; the window with the capture gets every message,
+    // otherwise the window under the pointer gets WM_SETCURSOR with the hit
+    // test, and the mouse message itself only over its client area.
+    void userMouse(HWND window, POINT screenPoint, MouseButton button, bool down);
+
+    // ---- host side: state changes
     void setKeyState(int virtualKey, bool down);
     // The state as the message being handled sees it (GetAsyncKeyState).
     bool keyIsDown(int virtualKey) const;

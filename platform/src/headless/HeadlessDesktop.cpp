@@ -132,15 +132,6 @@ desktop::Desktop& model()
     return desktop::Desktop::instance();
 }
 
-LPARAM keyFlags(bool alt, bool repeat, bool up)
-{
-    LPARAM flags = 1;  // repeat count
-    if (alt) flags |= LPARAM{1} << 29;
-    if (repeat || up) flags |= LPARAM{1} << 30;
-    if (up) flags |= LPARAM{1} << 31;
-    return flags;
-}
-
 void postSysCommand(HWND window, WPARAM command)
 {
     model().post(window, WM_SYSCOMMAND, command, 0);
@@ -163,93 +154,39 @@ void setScreenSize(int width, int height)
 
 void keyDown(int virtualKey, int repeats)
 {
-    desktop::Desktop& d = model();
-    const bool wasDown = d.keyIsDown(virtualKey);
-    d.setKeyState(virtualKey, true);
-    const bool alt = d.keyIsDown(VK_MENU);
-    const HWND target = d.activeWindow();
-    if (target == nullptr) {
-        return;
-    }
-    if (d.tracking() != nullptr) {
-        for (int i = 0; i <= repeats; ++i) {
-            d.trackingKey(virtualKey);
-        }
-        return;
-    }
-    const bool sys = alt || virtualKey == VK_F10;
     for (int i = 0; i <= repeats; ++i) {
-        d.post(target, sys ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(virtualKey),
-               keyFlags(alt, wasDown || i > 0, false));
+        model().userKey(nullptr, virtualKey, true);
     }
 }
 
 void keyUp(int virtualKey)
 {
-    desktop::Desktop& d = model();
-    const bool altBefore = d.keyIsDown(VK_MENU);
-    d.setKeyState(virtualKey, false);
-    const HWND target = d.activeWindow();
-    if (target == nullptr || d.tracking() != nullptr) {
-        return;
-    }
-    // Releasing Alt itself, or any key while Alt is held, is a system key-up.
-    const bool sys = altBefore || virtualKey == VK_F10;
-    d.post(target, sys ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(virtualKey),
-           keyFlags(altBefore && virtualKey != VK_MENU, true, true));
+    model().userKey(nullptr, virtualKey, false);
 }
 
 namespace {
 
-void mouseEvent(HWND window, UINT message, WPARAM keys, int x, int y)
+POINT onScreen(HWND window, int x, int y)
 {
-    desktop::Desktop& d = model();
-    const HWND capture = d.capture();
-    HWND target = capture != nullptr ? capture : window;
-    const RECT client = d.clientRectOnScreen(window);
-    POINT screen{client.left + x, client.top + y};
-    if (capture == nullptr) {
-        // Without capture only what is over the client area arrives.
-        const int hit = d.hitTest(window, screen);
-        if (hit != HTCLIENT) {
-            return;
-        }
-        d.send(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(hit, message));
-    }
-    const RECT targetClient = d.clientRectOnScreen(target);
-    const LONG cx = screen.x - targetClient.left;
-    const LONG cy = screen.y - targetClient.top;
-    d.post(target, message, keys,
-           MAKELPARAM(static_cast<WORD>(static_cast<std::uint16_t>(cx)), static_cast<WORD>(static_cast<std::uint16_t>(cy))));
-}
-
-WPARAM buttonKeys()
-{
-    desktop::Desktop& d = model();
-    WPARAM keys = 0;
-    if (d.keyIsDown(VK_LBUTTON)) keys |= MK_LBUTTON;
-    if (d.keyIsDown(VK_RBUTTON)) keys |= MK_RBUTTON;
-    if (d.keyIsDown(VK_MBUTTON)) keys |= MK_MBUTTON;
-    return keys;
+    const RECT client = model().clientRectOnScreen(window);
+    return POINT{client.left + x, client.top + y};
 }
 
 }  // namespace
 
 void mouseMove(HWND window, int x, int y)
 {
-    mouseEvent(window, WM_MOUSEMOVE, buttonKeys(), x, y);
+    model().userMouse(window, onScreen(window, x, y), desktop::MouseButton::None, false);
 }
 
 void mouseButton(HWND window, int button, bool down, int x, int y)
 {
-    static constexpr UINT downMessages[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
-    static constexpr UINT upMessages[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
-    static constexpr int keys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    static constexpr desktop::MouseButton buttons[3] = {desktop::MouseButton::Left, desktop::MouseButton::Right,
+                                                        desktop::MouseButton::Middle};
     if (button < 0 || button > 2) {
         return;
     }
-    model().setKeyState(keys[button], down);
-    mouseEvent(window, down ? downMessages[button] : upMessages[button], buttonKeys(), x, y);
+    model().userMouse(window, onScreen(window, x, y), buttons[button], down);
 }
 
 void clickClose(HWND window) { postSysCommand(window, SC_CLOSE); }

@@ -6,18 +6,21 @@
 //
 //   reset(width, height)   forget every window and state; screen of that size
 //   setScreenSize(w, h)    change the screen, windows stay
-// Scripted input. Keys and mouse go into the message queue, as real input
-// does, and reach the window when it pumps its messages; the asynchronous key
-// state changes at once. Keys go to the active window (none: nowhere).
+// Scripted input, turned into messages by the same rule as a real desktop's
+// (Desktop::userKey, Desktop::userMouse). Keys and mouse go into the message
+// queue, as real input does, and reach the window when it pumps its messages;
+// a key's asynchronous state changes when its message is taken from the queue,
+// a mouse button's at once. Keys go to the active window (none: nowhere).
 //   keyDown(vk, repeats)   a press plus `repeats` auto-repeat key-downs;
 //                          WM_SYSKEYDOWN while Alt (VK_MENU) is held, for Alt itself and F10.
 //                          After "Move" or "Size" of the system menu the model takes
 //                          the presses instead: arrows move or size by 8, Enter ends
 //   keyUp(vk)              WM_SYSKEYUP if Alt was held or for F10, else WM_KEYUP; none while
 //                          the model takes the keys
-//   mouseMove(hwnd, x, y)  client coordinates; outside the client area only the
-//                          capture window gets it. WM_SETCURSOR is sent first
-//                          when nothing has the capture.
+//   mouseMove(hwnd, x, y)  client coordinates; the capture window gets every move.
+//                          Without capture the window gets WM_SETCURSOR wherever the
+//                          point is over it, frame included, and the move only over
+//                          its client area.
 //   mouseButton(hwnd, button 0 left/1 right/2 middle, down, x, y)
 //   clickClose / clickMinimize / clickMaximize / clickRestore / chooseMenuItem(id):
 //                          WM_SYSCOMMAND posted as the frame buttons and the menu do

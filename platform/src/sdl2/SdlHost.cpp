@@ -50,11 +50,6 @@ bool coversScreen(const desktop::Window& w)
            w.rect.bottom >= screen.cy;
 }
 
-LPARAM clientPoint(int x, int y)
-{
-    return MAKELPARAM(static_cast<WORD>(static_cast<std::uint16_t>(x)), static_cast<WORD>(static_cast<std::uint16_t>(y)));
-}
-
 }  // namespace
 
 SdlHost::~SdlHost()
@@ -506,18 +501,18 @@ void SdlHost::pollInput()
             }
             break;
         case SDL_MOUSEMOTION:
-            handleMouse(windowFor(event.motion.windowID), event.motion.x, event.motion.y, WM_MOUSEMOVE, 0, false);
+            handleMouse(windowFor(event.motion.windowID), event.motion.x, event.motion.y, desktop::MouseButton::None,
+                        false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            const int button = event.button.button;
-            UINT message = 0;
-            if (button == SDL_BUTTON_LEFT) message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-            if (button == SDL_BUTTON_RIGHT) message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-            if (button == SDL_BUTTON_MIDDLE) message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-            if (message != 0) {
-                handleMouse(windowFor(event.button.windowID), event.button.x, event.button.y, message, button, down);
+            desktop::MouseButton button = desktop::MouseButton::None;
+            if (event.button.button == SDL_BUTTON_LEFT) button = desktop::MouseButton::Left;
+            if (event.button.button == SDL_BUTTON_RIGHT) button = desktop::MouseButton::Right;
+            if (event.button.button == SDL_BUTTON_MIDDLE) button = desktop::MouseButton::Middle;
+            if (button != desktop::MouseButton::None) {
+                handleMouse(windowFor(event.button.windowID), event.button.x, event.button.y, button,
+                            event.type == SDL_MOUSEBUTTONDOWN);
             }
             break;
         }
@@ -601,41 +596,15 @@ bool SdlHost::handleKey(const SDL_KeyboardEvent& e, bool down)
         return command != 0;
     }
     const int vk = virtualKeyFor(e.keysym.scancode);
-    if (vk == 0) {
-        return false;
-    }
-    if (model().tracking() == handle) {
-        // Moving or sizing from the menu: the model takes the keys.
-        if (down) {
-            model().trackingKey(vk);
-        }
-        return false;
-    }
-    // The state that goes with this key: that of the keys queued before it.
-    const bool altBefore = model().keyIsDownAfterQueue(VK_MENU);
-    const bool alt = vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU ? down : altBefore;
-    const bool shift = model().keyIsDownAfterQueue(VK_SHIFT);
-    LPARAM flags = 1 | (static_cast<LPARAM>(e.keysym.scancode & 0xFF) << 16);
-    UINT message;
-    if (down) {
-        if (alt) flags |= LPARAM{1} << 29;
-        if (e.repeat != 0) flags |= LPARAM{1} << 30;
-        message = alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    } else {
-        if (altBefore && vk != VK_MENU) flags |= LPARAM{1} << 29;
-        flags |= (LPARAM{1} << 30) | (LPARAM{1} << 31);
-        message = altBefore || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
-    }
-    model().postKey(handle, message, static_cast<WPARAM>(vk), flags, vk, down);
-    // The keys that open the system menu: what follows them is the menu's.
-    const bool opensMenu = (down && vk == VK_SPACE && alt) || (down && vk == VK_F10 && shift) || (!down && vk == VK_APPS);
-    return opensMenu;
+    return vk != 0 && model().userKey(handle, vk, down);
 }
 
-void SdlHost::handleMouse(HWND handle, int x, int y, UINT message, int button, bool down)
+void SdlHost::handleMouse(HWND handle, int x, int y, desktop::MouseButton button, bool down)
 {
+    // Events come for the window the pointer is in, or for the one holding
+    // the capture, in the SDL window's own coordinates.
     const HWND capture = model().capture();
-    if (capture != nullptr) {
+    if (handle == nullptr) {
         handle = capture;
     }
     const desktop::Window* w = model().liveWindow(handle);
@@ -643,39 +612,24 @@ void SdlHost::handleMouse(HWND handle, int x, int y, UINT message, int button, b
         return;
     }
     const RECT area = sdlRect(*w);
-    const RECT client = model().clientRectOnScreen(handle);
-    const int cx = x - (client.left - area.left);
-    const int cy = y - (client.top - area.top);
-
-    if (menu_.isOpenFor(handle)) {
-        if (message == WM_MOUSEMOVE) {
+    const POINT screen{area.left + x, area.top + y};
+    const HWND target = capture != nullptr ? capture : handle;
+    if (menu_.isOpenFor(target)) {
+        const RECT client = model().clientRectOnScreen(target);
+        const int cx = screen.x - client.left;
+        const int cy = screen.y - client.top;
+        if (button == desktop::MouseButton::None) {
             menu_.hover(cx, cy);
         } else if (down) {
             const UINT_PTR command = menu_.click(cx, cy);
             if (command != 0) {
-                model().post(handle, WM_SYSCOMMAND, command, 0);
+                model().post(target, WM_SYSCOMMAND, command, 0);
             }
         }
-        render(handle);
+        render(target);
         return;
     }
-
-    if (button == SDL_BUTTON_LEFT) model().setKeyState(VK_LBUTTON, down);
-    if (button == SDL_BUTTON_RIGHT) model().setKeyState(VK_RBUTTON, down);
-    if (button == SDL_BUTTON_MIDDLE) model().setKeyState(VK_MBUTTON, down);
-    WPARAM keys = 0;
-    if (model().keyIsDown(VK_LBUTTON)) keys |= MK_LBUTTON;
-    if (model().keyIsDown(VK_RBUTTON)) keys |= MK_RBUTTON;
-    if (model().keyIsDown(VK_MBUTTON)) keys |= MK_MBUTTON;
-
-    if (capture == nullptr) {
-        const int hit = model().hitTest(handle, POINT{area.left + x, area.top + y});
-        model().send(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(hit, message));
-        if (hit != HTCLIENT) {
-            return;
-        }
-    }
-    model().post(handle, message, keys, clientPoint(cx, cy));
+    model().userMouse(handle, screen, button, down);
 }
 
 }  // namespace sdlhost

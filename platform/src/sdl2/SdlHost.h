@@ -79,7 +79,7 @@ private:
     void handleWindowEvent(const SDL_WindowEvent& event);
     // True when the keys after this one must wait until it has been handled.
     bool handleKey(const SDL_KeyboardEvent& event, bool down);
-    void handleMouse(HWND handle, int x, int y, UINT message, int button, bool down);
+    void handleMouse(HWND handle, int x, int y, desktop::MouseButton button, bool down);
 
     mutable int video_ = 0;  // 0 not tried, 1 ready, -1 unavailable
     bool polling_ = false;
