@@ -5,18 +5,24 @@
 // mouse, focus, moving, sizing and the close button come back as the Win32
 // messages they are on Windows. Alt+Space opens the system menu, drawn over
 // the client area (SystemMenuOverlay); its Move and Size work with the arrow keys.
+//
+// This is the adapter between the desktop model and SDL; the rest has rooms
+// of its own, as SDL's own video backends do:
+//   HostWindow.cpp        one SDL window: placement with the window manager (Placement.h),
+//                         style, visibility, its pictures
+//   HostWindows.cpp       the windows by handle and SDL id, the open system menu
+//   SdlEvents.cpp         SDL's events turned into the model's input and state
+//   WindowPresenter.cpp   the two ways to put pictures on the screen, chosen once:
+//                         SurfacePresenter.cpp, RendererPresenter.cpp
 
 #include "desktop/Desktop.h"
+#include "sdl2/HostWindows.h"
 #include "sdl2/PresentationChoice.h"
-#include "sdl2/SystemMenuOverlay.h"
-#include "sdl2/WindowPresenter.h"
+#include "sdl2/SdlEvents.h"
 
 #include <SDL.h>
 
-#include <map>
-#include <memory>
 #include <optional>
-#include <vector>
 
 namespace sdlhost {
 
@@ -45,48 +51,17 @@ public:
     std::optional<Presentation> presentationOf(HWND handle) const;
 
 private:
-    struct Surface {
-        SDL_Window* window = nullptr;
-        std::unique_ptr<WindowPresenter> presenter;
-        SDL_Rect requested{0, 0, 0, 0};  // the geometry last asked of SDL, or found and accepted
-        Uint64 requestedAt = 0;          // when it was asked for; 0 once carried out or accepted
-        bool retried = false;            // asked for a second time
-        bool shown = false;
-        bool bordered = true;
-        bool resizable = true;
-        bool dirty = false;                 // the model changed since the last sync
-        bool presentedWhileHidden = false;  // a frame passed while the model had it hidden
-        bool framed = false;                // the window manager's frame was asked for
-        bool reassert = false;              // a fullscreen window was moved or sized by others
-        bool minimizeUnanswered = false;    // minimized in the model, with nobody to iconify it
-    };
-
     bool videoReady() const;
-    Surface* surfaceFor(const desktop::Window& window);
-    // Brings the SDL window in line with the model window, all at once.
+    HostWindow* windowFor(const desktop::Window& window);
     void sync(HWND handle);
     void syncAll();
-    void place(Surface& surface, RECT rect);
-    void request(Surface& surface, SDL_Rect wanted);
-    // Compares where the window is with where the model has it: a request
-    // still on its way is waited for, retried once, then accepted; anything
-    // else is the user's or the window manager's doing and reaches the model.
-    void reconcile(HWND handle, Surface& surface);
-    HWND windowFor(Uint32 id) const;
-    void render(HWND handle);
-    SDL_Rect clientInWindow(const desktop::Window& window) const;
-    const SystemMenuOverlay* menuOver(HWND handle) const;
-    void handleWindowEvent(const SDL_WindowEvent& event);
-    // True when the keys after this one must wait until it has been handled.
-    bool handleKey(const SDL_KeyboardEvent& event, bool down);
-    void handleMouse(HWND handle, int x, int y, desktop::MouseButton button, bool down);
 
     mutable int video_ = 0;  // 0 not tried, 1 ready, -1 unavailable
     bool polling_ = false;
     std::optional<Presentation> presentation_;  // asked once, at the first window
     bool holdInput_ = false;  // events wait until the queued keys are taken
-    std::map<HWND, Surface> surfaces_;
-    SystemMenuOverlay menu_;
+    HostWindows windows_;
+    EventTranslation events_{windows_};
 };
 
 }  // namespace sdlhost
