@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace {
 
 constexpr int width = 320;
@@ -40,6 +44,36 @@ void drawPlasma(std::vector<tovi::FloatPixel>& frame, float time)
     }
 }
 
+// The animation's state; one frame per call, the same on the desktop and in a page.
+class Animation {
+public:
+    Animation(tovi::Display& display, long frames)
+        : display(display), frames(frames), frame(static_cast<std::size_t>(width) * height)
+    {
+    }
+
+    // Draws and shows the next frame; false once the display closed or the
+    // frames asked for are shown.
+    bool showFrame()
+    {
+        if (!display.isOpen() || (frames != 0 && shown >= frames)) {
+            return false;
+        }
+        drawPlasma(frame, time);
+        display.update(frame.data());
+        time += 0.05f;
+        ++shown;
+        return true;
+    }
+
+private:
+    tovi::Display& display;
+    long frames; // 0: run until closed
+    long shown = 0;
+    std::vector<tovi::FloatPixel> frame;
+    float time = 0.0f;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,19 +87,28 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    tovi::Display display("tovi float animation", width, height, tovi::OutputWindowed, tovi::ModeFloat);
+    // Static: in a browser the animation outlives main (below).
+    static tovi::Display display("tovi float animation", width, height, tovi::OutputWindowed, tovi::ModeFloat);
     if (!display.isOpen()) {
         std::fprintf(stderr, "example_float_animation: the display cannot be opened (no desktop?)\n");
         return 1;
     }
 
-    std::vector<tovi::FloatPixel> frame(static_cast<std::size_t>(width) * height);
-    float time = 0.0f;
-    for (long shown = 0; display.isOpen() && (frames == 0 || shown < frames); ++shown) {
-        drawPlasma(frame, time);
-        display.update(frame.data());
-        time += 0.05f;
+    static Animation animation(display, frames);
+#if defined(__EMSCRIPTEN__)
+    // A browser cannot wait in a loop: it calls one frame per screen refresh
+    // instead, and main returns to it at once.
+    emscripten_set_main_loop_arg(
+        [](void* running) {
+            if (!static_cast<Animation*>(running)->showFrame()) {
+                emscripten_cancel_main_loop();
+            }
+        },
+        &animation, 0, true);
+#else
+    while (animation.showFrame()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+#endif
     return 0;
 }

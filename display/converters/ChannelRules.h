@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bit>
+#include "display/converters/BitCast.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -21,7 +22,7 @@ inline std::uint32_t floatToChannel(float value)
     constexpr unsigned shift = 23 - Bits;
     constexpr std::uint32_t maximum = (1u << Bits) - 1;
     constexpr std::uint32_t mask = maximum << shift;
-    const auto bits = std::bit_cast<std::int32_t>(value);
+    const auto bits = tovi::bitCast<std::int32_t>(value);
     if (bits <= 0) {
         return 0;
     }
@@ -29,7 +30,7 @@ inline std::uint32_t floatToChannel(float value)
         return maximum;
     }
     const float sum = value + 1.0f;
-    return (std::bit_cast<std::uint32_t>(sum) & mask) >> shift;
+    return (tovi::bitCast<std::uint32_t>(sum) & mask) >> shift;
 }
 
 // The float nearest 1/255, so that 255 maps to exactly 1.0.
@@ -37,7 +38,7 @@ inline constexpr std::uint32_t byteScaleBits = 0x3B808081;
 
 inline float byteToFloat(std::uint32_t byte)
 {
-    return static_cast<float>(byte) * std::bit_cast<float>(byteScaleBits);
+    return static_cast<float>(byte) * tovi::bitCast<float>(byteScaleBits);
 }
 
 // XRGB8888 words to the other integer layouts (only the top bits of each byte

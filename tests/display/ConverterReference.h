@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/PixelFormat.h"
+#include "display/converters/BitCast.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -103,7 +103,7 @@ inline std::vector<unsigned char> fromInt(tovi::PixelFormat format, const unsign
 
 inline float bitsToFloat(std::uint32_t bits)
 {
-    return std::bit_cast<float>(bits);
+    return tovi::bitCast<float>(bits);
 }
 
 } // namespace reference

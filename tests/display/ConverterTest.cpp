@@ -1,5 +1,6 @@
 #include "display/PixelConverter.h"
 #include "display/PixelTypes.h"
+#include "display/converters/BitCast.h"
 #include "display/converters/ChannelRules.h"
 #include "display/converters/ScalarRows.h"
 #include "display/converters/VectorRows.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -41,12 +41,12 @@ TEST(FloatChannelRule, GivesTheDocumentedValues)
     };
     const std::uint32_t m8 = maxBits(8), m6 = maxBits(6), m5 = maxBits(5);
     const Case cases[] = {
-        {std::bit_cast<std::uint32_t>(0.5f), 128, 32, 16},
-        {std::bit_cast<std::uint32_t>(0.25f), 64, 16, 8},
-        {std::bit_cast<std::uint32_t>(0.75f), 192, 48, 24},
-        {std::bit_cast<std::uint32_t>(0.1f), 25, 6, 3},
-        {std::bit_cast<std::uint32_t>(1.0f), m8, m6, m5},
-        {std::bit_cast<std::uint32_t>(2.0f), m8, m6, m5},
+        {tovi::bitCast<std::uint32_t>(0.5f), 128, 32, 16},
+        {tovi::bitCast<std::uint32_t>(0.25f), 64, 16, 8},
+        {tovi::bitCast<std::uint32_t>(0.75f), 192, 48, 24},
+        {tovi::bitCast<std::uint32_t>(0.1f), 25, 6, 3},
+        {tovi::bitCast<std::uint32_t>(1.0f), m8, m6, m5},
+        {tovi::bitCast<std::uint32_t>(2.0f), m8, m6, m5},
         {0x7F800000, m8, m6, m5}, // +infinity
         {0x7FC00000, m8, m6, m5}, // positive quiet NaN
         {0x7F800001, m8, m6, m5}, // positive signalling NaN
@@ -54,12 +54,12 @@ TEST(FloatChannelRule, GivesTheDocumentedValues)
         {0x3F7FFFFE, m8, m6, m5},
         {0x00000000, 0, 0, 0},
         {0x80000000, 0, 0, 0}, // -0
-        {std::bit_cast<std::uint32_t>(-0.5f), 0, 0, 0},
+        {tovi::bitCast<std::uint32_t>(-0.5f), 0, 0, 0},
         {0xFFC00000, 0, 0, 0}, // negative NaN
         {0xFF800000, 0, 0, 0}, // -infinity
         {0x00000001, 0, 0, 0}, // smallest positive denormal
         {0x007FFFFF, 0, 0, 0}, // largest positive denormal
-        {std::bit_cast<std::uint32_t>(1.0f / 256.0f), 1, 0, 0},
+        {tovi::bitCast<std::uint32_t>(1.0f / 256.0f), 1, 0, 0},
         {0x3B7FFFFF, 1, 0, 0}, // just below 1/256, yet rounded up by the addition
     };
     for (const Case& c : cases) {
@@ -114,7 +114,7 @@ TEST(IntConverters, EveryByteSurvivesTheRoundTripThroughFloat)
         EXPECT_EQ(back[v], source[v] & 0x00FFFFFFu) << v;
     }
     EXPECT_EQ(floats[255].red, 1.0f);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(floats[0].red), 0u);
+    EXPECT_EQ(tovi::bitCast<std::uint32_t>(floats[0].red), 0u);
     EXPECT_EQ(floats[0].red * 0.0f, 0.0f);
 }
 
@@ -127,7 +127,7 @@ TEST(Copies, KeepTheUnusedPartsWhileOtherConvertersClearThem)
     EXPECT_EQ(copy, 0xC1234567u);
     EXPECT_EQ(swapped, 0x00674523u);
 
-    const tovi::FloatPixel pixel{-3.5f, 0.25f, 2.0f, std::bit_cast<float>(0x7FC00001u)};
+    const tovi::FloatPixel pixel{-3.5f, 0.25f, 2.0f, tovi::bitCast<float>(0x7FC00001u)};
     tovi::FloatPixel out{};
     tovi::findConverter(tovi::XBGRFFFF, tovi::XBGRFFFF)->convert(&pixel, &out, 1);
     EXPECT_EQ(std::memcmp(&out, &pixel, sizeof pixel), 0);
@@ -245,11 +245,11 @@ std::uint32_t awkwardFloatBits(std::mt19937& random)
         const unsigned bits = (random() % 3 == 0) ? 8 : (random() % 2 ? 6 : 5);
         const float step = std::ldexp(1.0f, -static_cast<int>(bits)) * static_cast<float>(1 + random() % maxBits(bits));
         const float below = step - std::ldexp(1.0f, -24);
-        const auto base = std::bit_cast<std::uint32_t>(random() % 2 ? step : below);
+        const auto base = tovi::bitCast<std::uint32_t>(random() % 2 ? step : below);
         return base + (random() % 5) - 2;
     }
     case 2:
-        return std::bit_cast<std::uint32_t>(std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
+        return tovi::bitCast<std::uint32_t>(std::uniform_real_distribution<float>(0.0f, 1.0f)(random));
     default:
         return static_cast<std::uint32_t>(random());
     }

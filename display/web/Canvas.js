@@ -1,0 +1,190 @@
+// The page side of the canvas display (CanvasDisplay.cpp): makes the canvas,
+// lays it out, shows frames and queues input until the program's next update.
+mergeInto(LibraryManager.library, {
+  $ToviCanvas: {
+    canvases: {},
+    nextHandle: 1,
+    // Input waiting longer than this many events is dropped: a program that
+    // stopped updating must not make the page hold everything ever typed.
+    queueLimit: 1024,
+    styleAdded: false,
+
+    addStyle: function () {
+      if (ToviCanvas.styleAdded) return;
+      ToviCanvas.styleAdded = true;
+      var style = document.createElement('style');
+      // Whole pixels, never smoothed; in fullscreen the picture keeps its
+      // aspect between black bars.
+      style.textContent =
+        'canvas.tovi-display { display: block; margin: auto; image-rendering: pixelated; image-rendering: crisp-edges; }\n' +
+        'canvas.tovi-display:fullscreen { width: 100vw !important; height: 100vh !important; object-fit: contain; background: #000; }\n' +
+        'canvas.tovi-display::backdrop { background: #000; }';
+      document.head.appendChild(style);
+    },
+
+    // The largest whole zoom at which the canvas fits its place, counted in
+    // the screen's own pixels, so that every picture pixel covers the same
+    // number of them.
+    layout: function (entry) {
+      var canvas = entry.canvas;
+      if (document.fullscreenElement === canvas) return;
+      var ratio = window.devicePixelRatio || 1;
+      var place = entry.place;
+      var availableWidth = place === document.body ? window.innerWidth : place.clientWidth;
+      var availableHeight = place === document.body || place.clientHeight === 0 ? window.innerHeight : place.clientHeight;
+      var zoom = Math.floor(Math.min(availableWidth * ratio / entry.width, availableHeight * ratio / entry.height));
+      if (!(zoom >= 1)) zoom = 1;
+      canvas.style.width = (entry.width * zoom / ratio) + 'px';
+      canvas.style.height = (entry.height * zoom / ratio) + 'px';
+    },
+
+    push: function (entry, event) {
+      if (entry.queue.length < ToviCanvas.queueLimit) entry.queue.push(event);
+    },
+
+    // A position in the canvas's own pixels, as fixed point with 8 fraction
+    // bits; the letterbox of fullscreen is taken into account.
+    position: function (entry, event) {
+      var rect = entry.canvas.getBoundingClientRect();
+      var scale = Math.min(rect.width / entry.width, rect.height / entry.height) || 1;
+      var left = rect.left + (rect.width - entry.width * scale) / 2;
+      var top = rect.top + (rect.height - entry.height * scale) / 2;
+      return [Math.round((event.clientX - left) / scale * 256), Math.round((event.clientY - top) / scale * 256)];
+    },
+
+    typingElsewhere: function () {
+      var focused = document.activeElement;
+      return focused && (focused.tagName === 'INPUT' || focused.tagName === 'TEXTAREA' || focused.isContentEditable);
+    },
+
+    listen: function (entry) {
+      var canvas = entry.canvas;
+      var on = function (target, type, handler, options) {
+        target.addEventListener(type, handler, options);
+        entry.removers.push(function () { target.removeEventListener(type, handler, options); });
+      };
+      on(window, 'keydown', function (event) {
+        if (ToviCanvas.typingElsewhere()) return;
+        // In fullscreen the browser takes Escape to leave it.
+        if (event.keyCode === 27 && document.fullscreenElement === canvas) return;
+        ToviCanvas.push(entry, [1, event.keyCode & 255, event.altKey ? 1 : 0]);
+        var functionKey = event.keyCode >= 112 && event.keyCode <= 123;
+        if (!functionKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
+      });
+      on(window, 'keyup', function (event) {
+        if (ToviCanvas.typingElsewhere()) return;
+        ToviCanvas.push(entry, [2, event.keyCode & 255]);
+      });
+      var mouse = function (kind) {
+        return function (event) {
+          var at = ToviCanvas.position(entry, event);
+          ToviCanvas.push(entry, [kind, event.button, at[0], at[1]]);
+          if (kind === 3) canvas.setPointerCapture(event.pointerId);
+        };
+      };
+      on(canvas, 'pointerdown', mouse(3));
+      on(canvas, 'pointerup', mouse(4));
+      on(canvas, 'pointermove', mouse(5));
+      on(canvas, 'contextmenu', function (event) { event.preventDefault(); });
+      on(canvas, 'dblclick', function (event) {
+        event.preventDefault();
+        ToviCanvas.push(entry, [7]);
+      });
+      on(window, 'focus', function () { ToviCanvas.push(entry, [6, 1]); });
+      on(window, 'blur', function () { ToviCanvas.push(entry, [6, 0]); });
+      on(window, 'resize', function () { ToviCanvas.layout(entry); });
+      on(document, 'fullscreenchange', function () {
+        if (document.fullscreenElement === canvas) {
+          entry.fullscreen = true;
+        } else if (entry.fullscreen) {
+          entry.fullscreen = false;
+          ToviCanvas.layout(entry);
+          if (entry.wantsFullscreen) {
+            entry.wantsFullscreen = false;
+            ToviCanvas.push(entry, [8]);
+          }
+        }
+      });
+    },
+
+    setFullscreen: function (entry, wanted) {
+      var canvas = entry.canvas;
+      entry.wantsFullscreen = wanted;
+      if (wanted && document.fullscreenElement !== canvas && canvas.requestFullscreen) {
+        // Refused outside a user gesture: the display then reads windowed again.
+        canvas.requestFullscreen({ navigationUI: 'hide' }).catch(function () {
+          entry.wantsFullscreen = false;
+          ToviCanvas.push(entry, [8]);
+        });
+      } else if (!wanted && document.fullscreenElement === canvas) {
+        document.exitFullscreen().catch(function () {});
+      }
+    },
+  },
+
+  toviCanvasOpen__deps: ['$ToviCanvas'],
+  toviCanvasOpen: function (title, width, height, fullscreen) {
+    if (typeof document === 'undefined') return 0;
+    ToviCanvas.addStyle();
+    var canvas = document.createElement('canvas');
+    canvas.className = 'tovi-display';
+    canvas.width = width;
+    canvas.height = height;
+    canvas.tabIndex = 0;
+    var context = canvas.getContext('2d', { alpha: false });
+    if (!context) return 0;
+    var place = document.getElementById('tovi-display') || document.body;
+    var handle = ToviCanvas.nextHandle++;
+    var entry = {
+      canvas: canvas, context: context, place: place, width: width, height: height,
+      queue: [], removers: [], image: null, fullscreen: false, wantsFullscreen: false,
+    };
+    ToviCanvas.canvases[handle] = entry;
+    document.title = UTF8ToString(title);
+    place.appendChild(canvas);
+    ToviCanvas.layout(entry);
+    ToviCanvas.listen(entry);
+    ToviCanvas.push(entry, [6, document.hasFocus() ? 1 : 0]);
+    if (fullscreen) ToviCanvas.setFullscreen(entry, true);
+    return handle;
+  },
+
+  toviCanvasClose__deps: ['$ToviCanvas'],
+  toviCanvasClose: function (handle) {
+    var entry = ToviCanvas.canvases[handle];
+    if (!entry) return;
+    delete ToviCanvas.canvases[handle];
+    entry.removers.forEach(function (remove) { remove(); });
+    if (document.fullscreenElement === entry.canvas) document.exitFullscreen().catch(function () {});
+    entry.canvas.remove();
+  },
+
+  toviCanvasPresent__deps: ['$ToviCanvas'],
+  toviCanvasPresent: function (handle, pixels) {
+    var entry = ToviCanvas.canvases[handle];
+    if (!entry) return;
+    // The image reads the program's memory in place; it is made anew only
+    // when the memory has grown (and so moved) or the frame lies elsewhere.
+    var image = entry.image;
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels) {
+      var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, entry.width * entry.height * 4);
+      image = entry.image = new ImageData(bytes, entry.width, entry.height);
+    }
+    entry.context.putImageData(image, 0, 0);
+  },
+
+  toviCanvasSetFullscreen__deps: ['$ToviCanvas'],
+  toviCanvasSetFullscreen: function (handle, fullscreen) {
+    var entry = ToviCanvas.canvases[handle];
+    if (entry) ToviCanvas.setFullscreen(entry, fullscreen !== 0);
+  },
+
+  toviCanvasNextEvent__deps: ['$ToviCanvas'],
+  toviCanvasNextEvent: function (handle, fields) {
+    var entry = ToviCanvas.canvases[handle];
+    if (!entry || entry.queue.length === 0) return 0;
+    var event = entry.queue.shift();
+    for (var i = 1; i < event.length; ++i) HEAP32[(fields >> 2) + i - 1] = event[i];
+    return event[0];
+  },
+});

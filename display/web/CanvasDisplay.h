@@ -1,0 +1,51 @@
+#pragma once
+
+#include "display/DisplayBase.h"
+#include "display/DisplayListener.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace tovi {
+
+class PixelConverter;
+
+// A display in a web page: a <canvas> of the display's size. Windowed, the
+// page shows it at the largest whole zoom that fits, pixels kept square and
+// crisp; fullscreen, the browser's Fullscreen API stretches it to the screen
+// with its aspect kept and black bars. Input waits in the page until the next
+// update, so listener events arrive nested inside update, as on the desktop;
+// Escape closes, Alt+Enter or a double click switches the output.
+class CanvasDisplay : public DisplayBase {
+public:
+    CanvasDisplay();
+    ~CanvasDisplay() override;
+
+    bool open(const char* title, int width, int height, OutputMode output, PixelMode mode) override;
+    void close() override;
+    bool refresh(const IntPixel* intPixels, const FloatPixel* floatPixels) override;
+    void reset() override;
+    bool windowed() override;
+    bool fullscreen() override;
+
+private:
+    void pumpEvents();
+    void keyDown(int virtualKey, bool altHeld);
+    void keyUp(int virtualKey);
+    void mouseEvent(int kind, const std::int32_t* fields);
+    DisplayInterface* listenerDisplay();
+    void present(const IntPixel* intPixels, const FloatPixel* floatPixels);
+
+    int canvasId = 0;
+    // The frame as the canvas takes it: RGBA bytes, alpha 255. Sized at open.
+    std::vector<std::uint32_t> picture;
+    PixelConverter* floatRows;
+    PixelConverter* intRows;
+    std::int32_t keyTable[256];
+    bool keysDown[256] = {};
+    Mouse mouse{};
+    bool closeRequested = false;
+    bool toggleRequested = false;
+};
+
+} // namespace tovi
