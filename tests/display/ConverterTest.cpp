@@ -218,7 +218,7 @@ const Conversion conversions[] = {
     TOVI_CONVERSION(intToXbgr1555, tovi::XRGB8888, tovi::XBGR1555),
 };
 
-bool pathAvailable(std::size_t path)
+bool pathAvailable([[maybe_unused]] std::size_t path)
 {
 #if defined(TOVI_HAS_AVX2_ROWS)
     if (path == 2) {
