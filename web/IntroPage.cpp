@@ -38,13 +38,13 @@ public:
 
     int frame() const { return state.frameCount; }
 
-    // Runs frames until frame `frame` and shows it.
-    void stepTo(int frame)
+    // Runs frames until frame `target` and shows it.
+    void stepTo(int target)
     {
-        if (!display || state.frameCount >= frame) {
+        if (!display || state.frameCount >= target) {
             return;
         }
-        while (state.frameCount < frame) {
+        while (state.frameCount < target) {
             advanceFrame(state);
         }
         display->update(state.frameBuffer);
