@@ -3,13 +3,13 @@
 // above 1 are legal and are clamped only when the display converts the frame.
 //
 //   example_float_animation [--frames N]    Escape or the close button ends it
+#include "FrameCountArgument.h"
+
 #include <tovi/Display.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -78,14 +78,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    long frames = 0; // 0: run until closed
-    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-        frames = std::strtol(argv[2], nullptr, 10);
+    const example::FrameCountArgument arguments =
+        example::readFrameCountArgument(argc, argv, "example_float_animation",
+                                        "A plasma of three sine waves in float pixels.");
+    if (!arguments.run) {
+        return arguments.exitStatus;
     }
-    if (argc != 1 && frames <= 0) {
-        std::fprintf(stderr, "usage: %s [--frames N]   (N > 0: end after N frames)\n", argv[0]);
-        return 2;
-    }
+    const long frames = arguments.frames; // 0: run until closed
 
     // Static: in a browser the animation outlives main (below).
     static tovi::Display display("tovi float animation", width, height, tovi::OutputWindowed, tovi::ModeFloat);

@@ -4,12 +4,12 @@
 // and fullscreen; Alt+Enter does the same inside the library.
 //
 //   example_input_listener [--frames N]    Escape or the close button ends it
+#include "FrameCountArgument.h"
+
 #include <tovi/Display.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -70,14 +70,14 @@ void draw(std::vector<tovi::FloatPixel>& frame, const InputState& input)
 
 int main(int argc, char** argv)
 {
-    long frames = 0; // 0: run until closed
-    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-        frames = std::strtol(argv[2], nullptr, 10);
+    const example::FrameCountArgument arguments =
+        example::readFrameCountArgument(argc, argv, "example_input_listener",
+                                        "Lights held keys in a grid of key codes and follows the mouse; F switches\n"
+                                        "to fullscreen. Prints the events it hears.");
+    if (!arguments.run) {
+        return arguments.exitStatus;
     }
-    if (argc != 1 && frames <= 0) {
-        std::fprintf(stderr, "usage: %s [--frames N]   (N > 0: end after N frames)\n", argv[0]);
-        return 2;
-    }
+    const long frames = arguments.frames; // 0: run until closed
 
     InputState input;
     tovi::Display display("tovi input listener", width, height, tovi::OutputWindowed, tovi::ModeFloat);

@@ -3,13 +3,13 @@
 // (Alt+Space) zooms it to 2, 4 or 8 times its size.
 //
 //   example_integer_animation [--frames N]    Escape or the close button ends it
+#include "FrameCountArgument.h"
+
 #include <tovi/Display.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -40,14 +40,13 @@ void drawTexture(std::vector<tovi::IntPixel>& frame, std::uint32_t step)
 
 int main(int argc, char** argv)
 {
-    long frames = 0; // 0: run until closed
-    if (argc == 3 && std::strcmp(argv[1], "--frames") == 0) {
-        frames = std::strtol(argv[2], nullptr, 10);
+    const example::FrameCountArgument arguments =
+        example::readFrameCountArgument(argc, argv, "example_integer_animation",
+                                        "A scrolling XOR texture in integer pixels.");
+    if (!arguments.run) {
+        return arguments.exitStatus;
     }
-    if (argc != 1 && frames <= 0) {
-        std::fprintf(stderr, "usage: %s [--frames N]   (N > 0: end after N frames)\n", argv[0]);
-        return 2;
-    }
+    const long frames = arguments.frames; // 0: run until closed
 
     // ModeInteger: the display prefers an integer back buffer for these frames.
     tovi::Display display("tovi integer animation", width, height, tovi::OutputWindowed, tovi::ModeInteger);

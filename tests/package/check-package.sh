@@ -2,7 +2,8 @@
 # Proves that the display library works as an installed package: installs it
 # from a build into a fresh prefix, builds the examples as a separate project
 # against that prefix alone, once through find_package(ToviDisplay) and once
-# through pkg-config, and a program that uses Xlib's Display beside ours. On
+# through pkg-config (which must read their arguments as the in-tree builds
+# do), and a program that uses Xlib's Display beside ours. On
 # Xvfb (under openbox where it is installed) that program and the float
 # animation run, and the listener example hears a key and is closed with
 # Escape; each must end with 0. With Windows build directories it
@@ -80,6 +81,9 @@ for example in "${examples[@]}"; do
     g++ -std=c++17 -Wall -Wextra -Werror "$work/src/$example.cpp" -o "$work/linux-pc/$example" \
         $(pkg-config --cflags --libs tovi-display)
 done
+
+echo "== linux: the pkg-config builds' arguments"
+tests/tools/example-arguments-test.sh "${examples[@]/#/$work/linux-pc/}"
 
 echo "== linux: the library's Display beside Xlib's in one program"
 cat > "$work/with-xlib.cpp" <<'PROGRAM'

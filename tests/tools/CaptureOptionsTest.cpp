@@ -86,8 +86,20 @@ TEST(CaptureOptionsTest, ReadsFramesFolderAndFormats)
     ASSERT_TRUE(parseCaptureOptions({"--raw", "--png", "--frames", "2", "--out", "d"}, options, error));
     EXPECT_TRUE(options.raw && options.png);
 
-    ASSERT_TRUE(parseCaptureOptions({"--frames", "x", "--help"}, options, error));
-    EXPECT_TRUE(options.help);
+}
+
+// Help is answered wherever it stands, also beside a mistake, in any order.
+TEST(CaptureOptionsTest, HelpIsAnsweredInAnyOrder)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"--help"}, {"-h"}, {"--help", "--bogus"}, {"--bogus", "--help"}, {"--frames", "x", "-h"},
+        {"--video", "a.avi", "--help"}, {"--frames", "--help"},
+    };
+    for (const auto& arguments : cases) {
+        CaptureOptions options;
+        std::string error;
+        EXPECT_TRUE(parseCaptureOptions(arguments, options, error) && options.help) << arguments.front();
+    }
 }
 
 TEST(CaptureOptionsTest, ReadsVideoOptions)

@@ -81,6 +81,15 @@ protected:
         return result;
     }
 
+    // Shell words that wait (up to 20 s) until the process $pid has a file
+    // open in folder other than out.txt and err.txt: its output file, named
+    // or not, so that it is past its start and into the frames.
+    static std::string waitForFileOpenIn(const fs::path& folder)
+    {
+        return "for i in $(seq 400); do ls -l /proc/$pid/fd 2>/dev/null | grep -F ' " + folder.string() +
+               "/' | grep -qv -e '/out[.]txt$' -e '/err[.]txt$' && break; sleep 0.05; done; ";
+    }
+
     static std::set<std::string> filesIn(const fs::path& folder)
     {
         std::set<std::string> names;

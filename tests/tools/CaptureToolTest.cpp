@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,30 +90,92 @@ TEST_F(CaptureToolTest, RepeatedRangesAreReadInBoundedMemory)
 }
 #endif
 
-// A frame whose file cannot take its place (a folder holds its name) ends the
-// run with one line and status 1, after the earlier frames, and leaves neither
-// that frame nor its temporary file behind.
+// A frame that cannot be written to its end (a file size limit stops the
+// raw frame) ends the run with one line and status 1, after the files written
+// before it, and leaves neither that frame nor a temporary file behind.
 TEST_F(CaptureToolTest, AFrameThatCannotBeWrittenEndsTheRunWithStatus1)
 {
-    struct Format {
-        const char* option;
-        const char* label;
-        const char* extension;
+    const fs::path out = scratch / "frames";
+    const RunResult result = run("--frames 1,2 --out '" + out.string() + "' --png --raw", "trap '' XFSZ; ulimit -f 1000; ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "frame 1 png " + (out / "frame_1.png").string() + "\n");
+    ASSERT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_EQ(filesIn(out), std::set<std::string>{"frame_1.png"}) << "no temporary file left";
+}
+
+// A name that would be replaced rather than written (a symbolic link, which
+// would itself be replaced instead of the file it points to), or that cannot
+// be written (a folder, a pipe), is refused before the first frame with one line and status 2, and
+// left as it was, as is everything else in its folder.
+TEST_F(CaptureToolTest, RefusedTargetsStopTheRunBeforeTheFirstFrame)
+{
+    const fs::path out = scratch / "out";
+    fs::create_directories(out / "frame_2.png" / "inside");
+    fs::create_directories(out / "v.mkv" / "inside");
+    std::ofstream(out / "kept") << "kept";
+    fs::create_symlink("kept", out / "frame_2.f32");
+    fs::create_symlink("kept", out / "l.mkv");
+    ASSERT_EQ(::mkfifo((out / "p.webm").c_str(), 0600), 0);
+    const auto before = filesIn(out);
+
+    const std::string folder = "'" + out.string() + "'";
+    struct Case {
+        std::string arguments;
+        const char* why;
     };
-    for (const Format format : {Format{"", "png", ".png"}, Format{"--raw", "raw", ".f32"}}) {
-        SCOPED_TRACE(format.label);
-        const fs::path out = scratch / format.label;
-        const std::string first = std::string("frame_1") + format.extension;
-        const std::string blocked = std::string("frame_2") + format.extension;
-        fs::create_directories(out / blocked);
-        const RunResult result = run("--frames 1,2,3 --out '" + out.string() + "' " + format.option);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "frame 1 " + std::string(format.label) + " " + (out / first).string() + "\n");
-        ASSERT_FALSE(result.err.empty());
+    const Case cases[] = {
+        {"--frames 1,2 --out " + folder, "is a folder"},
+        {"--frames 1,2 --out " + folder + " --raw", "is a symbolic link"},
+        {"--video '" + (out / "v.mkv").string() + "'", "is a folder"},
+        {"--video '" + (out / "l.mkv").string() + "'", "is a symbolic link"},
+        {"--video '" + (out / "p.webm").string() + "'", "is a device or another special file"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+        EXPECT_EQ(result.progressLines, 0) << "refused before the frames: " << c.arguments;
+        EXPECT_NE(result.err.find(c.why), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-        EXPECT_EQ(filesIn(out), (std::set<std::string>{first, blocked})) << "no temporary file left";
-        EXPECT_TRUE(fs::is_empty(out / blocked));
     }
+    EXPECT_EQ(filesIn(out), before);
+    EXPECT_EQ(fs::read_symlink(out / "frame_2.f32"), "kept");
+    EXPECT_EQ(fs::read_symlink(out / "l.mkv"), "kept");
+    EXPECT_EQ(readFile(out / "kept"), "kept");
+    EXPECT_EQ(filesIn(out / "v.mkv"), std::set<std::string>{"inside"});
+}
+
+// A run removes the hidden names that killed runs left for the frames it
+// writes, on file systems without unnamed files; nothing else.
+TEST_F(CaptureToolTest, StaleNamesOfTheRunsFramesAreRemoved)
+{
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(::getpid());
+    const fs::path out = scratch / "out";
+    fs::create_directories(out);
+    const std::set<std::string> kept = {
+        ".frame_9.png.tmp" + dead,   // a frame this run does not write
+        ".frame_1.f32.tmp" + dead,   // a format this run does not write
+        ".frame_1.png.tmp" + live,   // a process that still runs
+        ".frame_1.png.tmpx" + dead,  // not of the tool's form
+        "frame_1.png.tmp" + dead,
+    };
+    for (const std::string& name : kept) {
+        std::ofstream(out / name) << "x";
+    }
+    std::ofstream(out / (".frame_1.png.tmp" + dead)) << "cut off";
+    const RunResult result = run("--frames 1 --out '" + out.string() + "'");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::set<std::string> expected = kept;
+    expected.insert("frame_1.png");
+    EXPECT_EQ(filesIn(out), expected);
 }
 
 // The raw frames are the frame buffer as this process computes it itself.

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,44 +182,27 @@ TEST_F(VideoCaptureTest, DefaultVideosHoldBothStreams)
     }
 }
 
-// A video that cannot be written to its end, or not renamed into place, ends
-// the run with one line and status 1 and leaves no file of its own behind.
+// A video that cannot be written to its end ends the run with one line and
+// status 1 and leaves no file of its own behind.
 TEST_F(VideoCaptureTest, AFailedWriteLeavesNothing)
 {
-    fs::create_directories(scratch / "taken.mkv" / "inside");
-    struct Case {
-        const char* what;
-        std::string arguments;
-        std::string shellPrefix;
-    };
-    const Case cases[] = {
-        {"file size limit", "--video '" + (scratch / "big.mkv").string() + "' --lossless --frames 1-50",
-         "trap '' XFSZ; ulimit -f 512; "},
-        {"name taken by a folder", "--video '" + (scratch / "taken.mkv").string() + "' --frames 1-5", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const RunResult result = run(c.arguments, c.shellPrefix);
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
-        ASSERT_FALSE(result.err.empty());
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-        EXPECT_EQ(filesIn(scratch), std::set<std::string>{"taken.mkv"});
-        EXPECT_EQ(filesIn(scratch / "taken.mkv"), std::set<std::string>{"inside"});
-    }
+    const RunResult result = run("--video '" + (scratch / "big.mkv").string() + "' --lossless --frames 1-50",
+                                 "trap '' XFSZ; ulimit -f 512; ");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    ASSERT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+    EXPECT_TRUE(filesIn(scratch).empty());
 }
 
 // Stopped while it runs, a capture removes its temporary file and ends with
 // the status of the signal that stopped it.
 TEST_F(VideoCaptureTest, AnInterruptedCaptureLeavesNothing)
 {
-    // The whole lossless pass takes far longer than the wait for its
-    // temporary file to appear.
+    // The whole lossless pass takes far longer than the wait for its file.
     const std::string command = "cd '" + scratch.string() + "' && '" + TOVI_CAPTURE_TOOL +
-                                "' --video v.mkv --lossless >out.txt 2>err.txt & pid=$!; "
-                                "for i in $(seq 200); do ls -A '" + scratch.string() +
-                                "' | grep -q '^[.]v[.]mkv[.]tmp' && break; sleep 0.05; done; "
-                                "kill -TERM $pid; wait $pid";
+                                "' --video v.mkv --lossless >out.txt 2>err.txt & pid=$!; " +
+                                waitForFileOpenIn(scratch) + "kill -TERM $pid; wait $pid";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 128 + SIGTERM);
@@ -225,6 +211,34 @@ TEST_F(VideoCaptureTest, AnInterruptedCaptureLeavesNothing)
     separateProgress(result);
     EXPECT_EQ(result.err, "intro_capture: interrupted; v.mkv not written\n");
     EXPECT_EQ(filesIn(scratch), (std::set<std::string>{"out.txt", "err.txt"}));
+}
+
+// Killed outright, a capture leaves nothing the next run in the folder keeps:
+// where the file system offers unnamed files nothing at all, elsewhere a
+// hidden name (here put there by hand, as a killed run leaves it) that the
+// next run for the same target removes. Names of other targets stay.
+TEST_F(VideoCaptureTest, AKilledCaptureLeavesNothingBehindTheNextRun)
+{
+    const std::string command = "cd '" + scratch.string() + "' && '" + TOVI_CAPTURE_TOOL +
+                                "' --video v.mkv --lossless >/dev/null 2>&1 & pid=$!; " +
+                                waitForFileOpenIn(scratch) + "kill -KILL $pid; wait $pid";
+    const int raw = std::system(command.c_str());
+    ASSERT_FALSE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    EXPECT_TRUE(filesIn(scratch).empty()) << "an unnamed file goes with its process";
+
+    const pid_t ended = fork();
+    if (ended == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string stale = ".v.mkv.tmp" + std::to_string(ended);
+    const std::string otherTarget = ".w.mkv.tmp" + std::to_string(ended);
+    std::ofstream(scratch / stale) << "cut off";
+    std::ofstream(scratch / otherTarget) << "cut off";
+    const RunResult result = run("--video '" + (scratch / "v.mkv").string() + "' --frames 1-2");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(filesIn(scratch), (std::set<std::string>{"v.mkv", otherTarget}));
 }
 
 } // namespace

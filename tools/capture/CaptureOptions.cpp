@@ -81,12 +81,15 @@ bool parseCaptureOptions(const std::vector<std::string>& arguments, CaptureOptio
     std::optional<std::string> video;
     std::optional<std::string> scale;
     std::optional<std::string> module;
+    // A request for help is answered wherever it stands, even beside a
+    // mistake: the usage is what a mistake would send the user to read.
+    if (std::any_of(arguments.begin(), arguments.end(),
+                    [](const std::string& argument) { return argument == "--help" || argument == "-h"; })) {
+        options.help = true;
+        return true;
+    }
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return true;
-        }
         const std::pair<const char*, bool*> flags[] = {
             {"--raw", &options.raw}, {"--png", &options.png}, {"--lossless", &options.lossless}};
         const auto flag = std::find_if(std::begin(flags), std::end(flags),
@@ -178,11 +181,13 @@ const char* captureUsage()
            "  --scale N      enlarge each frame N times (1 to 8) by repeating pixels\n"
            "  --module FILE  the music (default: rezov_ud_ari.mod in the working folder,\n"
            "                 else the one beside intro_capture)\n"
-           "  --help         show this text\n"
+           "  --help         show this text (also beside other arguments)\n"
            "Prints one line per written file: frame N png|raw PATH, or video N frames PATH.\n"
            "Long runs show their progress on standard error.\n"
-           "Files are written under a temporary name and renamed when complete.\n"
-           "Bad arguments or an unwritable place: one line on standard error, status 2.\n"
+           "Files get their name only when complete, replacing a regular file; a\n"
+           "symbolic link, a folder or a device at that name is refused.\n"
+           "Bad arguments, a refused name or an unwritable place: one line on standard\n"
+           "error, status 2, before the first frame.\n"
            "A failure while writing: one line, status 1, nothing left behind.\n"
            "Ctrl+C stops it between frames: status 130, the unfinished file removed.\n";
 }

@@ -1,16 +1,16 @@
 #include "tools/capture/FrameFiles.h"
 
 #include "display/PixelConverter.h"
-#include "tools/capture/TemporaryName.h"
+#include "tools/capture/TemporaryFile.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <system_error>
 #include <vector>
@@ -19,34 +19,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Runs write on a temporary file and renames it to file when write succeeded.
-bool writeAtomically(const fs::path& file, const std::function<bool(const fs::path&, std::string&)>& write,
+// Runs write on a new temporary file for file and gives it file's name when
+// write succeeded.
+bool writeAtomically(const fs::path& file, const std::function<bool(int descriptor, std::string&)>& write,
                      std::string& error)
 {
-    const fs::path temporary = temporaryName(file);
-    if (!write(temporary, error)) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    std::error_code failure;
-    fs::rename(temporary, file, failure);
-    if (failure) {
-        error = "cannot rename into " + file.string() + ": " + failure.message();
-        fs::remove(temporary, failure);
-        return false;
-    }
-    return true;
+    const auto temporary = TemporaryFile::create(file, error);
+    return temporary && write(temporary->descriptor(), error) && temporary->commit(error);
 }
 
-bool writeBytes(const fs::path& file, const void* bytes, std::size_t size, std::string& error)
+std::string failedWrite(const fs::path& file) { return "cannot write " + file.string() + ": " + std::strerror(errno); }
+
+bool writeBytes(int descriptor, const fs::path& file, const void* bytes, std::size_t size, std::string& error)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-    out.close();
-    if (!out) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
-        return false;
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t wrote = ::write(descriptor, next, size);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            error = failedWrite(file);
+            return false;
+        }
+        next += wrote;
+        size -= static_cast<std::size_t>(wrote);
     }
     return true;
 }
@@ -65,16 +62,13 @@ bool prepareOutputFolder(const fs::path& folder, std::string& error)
         error = "not a folder: " + folder.string();
         return false;
     }
-    // Checked before any frame is run, so that a long run cannot fail at its end.
-    const fs::path probe = temporaryName(folder / "probe");
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write into folder " + folder.string() + ": " + std::strerror(errno);
-            return false;
-        }
+    // Checked before any frame is run, so that a long run cannot fail at its
+    // end: a file that is never given a name.
+    const auto probe = TemporaryFile::create(folder / "probe", error);
+    if (!probe) {
+        error = "cannot write into folder " + folder.string() + ": " + error;
+        return false;
     }
-    fs::remove(probe, failure);
     return true;
 }
 
@@ -88,8 +82,9 @@ bool writeRawFrame(const fs::path& file, const tovi::FloatPixel* pixels, int cou
                   offsetof(tovi::FloatPixel, red) == 12);
     return writeAtomically(
         file,
-        [&](const fs::path& temporary, std::string& failure) {
-            return writeBytes(temporary, pixels, static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel), failure);
+        [&](int descriptor, std::string& failure) {
+            return writeBytes(descriptor, file, pixels, static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel),
+                              failure);
         },
         error);
 }
@@ -112,20 +107,34 @@ bool writePngFrame(const fs::path& file, const tovi::FloatPixel* pixels, int wid
 
     return writeAtomically(
         file,
-        [&](const fs::path& temporary, std::string& failure) {
+        [&](int descriptor, std::string& failure) {
+            // libpng writes through a stream of its own on a copy of the descriptor.
+            const int copy = ::dup(descriptor);
+            FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "wb");
+            if (stream == nullptr) {
+                failure = failedWrite(file);
+                if (copy >= 0) {
+                    ::close(copy);
+                }
+                return false;
+            }
             png_image image;
             std::memset(&image, 0, sizeof image);
             image.version = PNG_IMAGE_VERSION;
             image.width = static_cast<png_uint_32>(width);
             image.height = static_cast<png_uint_32>(height);
             image.format = PNG_FORMAT_RGB;
-            const bool written = png_image_write_to_file(&image, temporary.c_str(), 0, rgb.data(),
-                                                         static_cast<png_int_32>(stride), nullptr) != 0;
+            const bool written =
+                png_image_write_to_stdio(&image, stream, 0, rgb.data(), static_cast<png_int_32>(stride), nullptr) != 0;
             if (!written) {
-                failure = "cannot write " + temporary.string() + ": " + image.message;
+                failure = "cannot write " + file.string() + ": " + image.message;
             }
             png_image_free(&image);
-            return written;
+            const bool closed = std::fclose(stream) == 0;
+            if (written && !closed) {
+                failure = failedWrite(file);
+            }
+            return written && closed;
         },
         error);
 }

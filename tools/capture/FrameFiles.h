@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-// Writing captured frames. Every file is written under a temporary name in its
-// folder and renamed into place only when complete, so an interrupted or failed
-// write never leaves a half-written frame behind. Failures return false and set
+// Writing captured frames. Every file is written as a temporary file in its
+// folder and given its name only when complete, so an interrupted, killed or
+// failed write never leaves a half-written frame behind. Failures return false and set
 // error to one line.
 
 // Creates the folder when missing and checks that files can be made in it.

@@ -1,9 +1,5 @@
 #include "tools/capture/VideoFile.h"
 
-#include "tools/capture/TemporaryName.h"
-
-#include <system_error>
-
 namespace fs = std::filesystem;
 
 std::unique_ptr<VideoFile> VideoFile::create(const fs::path& file, const VideoFormat& format, std::string& error)
@@ -16,35 +12,34 @@ std::unique_ptr<VideoFile> VideoFile::create(const fs::path& file, const VideoFo
         return nullptr;
     }
     std::unique_ptr<VideoFile> video(new VideoFile(file, context, format.muxerSettings));
+    removeStaleTemporaries(file.parent_path(), [&](const std::string& name) { return name == file.filename(); });
+    video->temporary = TemporaryFile::create(file, error);
+    if (!video->temporary) {
+        return nullptr;
+    }
     // Writers that go over the file a second time (moving the mp4 index to
-    // the front) reopen it by this name.
-    context->url = av_strdup(video->temporary.c_str());
+    // the front) reopen it by this name; "file:" keeps a colon in it from
+    // being read as a protocol.
+    const std::string url = "file:" + video->temporary->reopenPath().string();
+    context->url = av_strdup(url.c_str());
     if (context->url == nullptr) {
         error = "out of memory for a file name";
         return nullptr;
     }
-    const int opened = avio_open(&context->pb, video->temporary.c_str(), AVIO_FLAG_WRITE);
+    const int opened = avio_open(&context->pb, url.c_str(), AVIO_FLAG_WRITE);
     if (opened < 0) {
-        error = "cannot create " + video->temporary.string() + ": " + ffmpeg::errorText(opened);
+        error = "cannot create " + file.string() + ": " + ffmpeg::errorText(opened);
         return nullptr;
     }
     return video;
 }
 
 VideoFile::VideoFile(fs::path file, AVFormatContext* context, ffmpeg::Settings muxerSettings)
-    : file(std::move(file)), temporary(temporaryName(this->file)), context(context),
-      muxerSettings(std::move(muxerSettings))
+    : file(std::move(file)), context(context), muxerSettings(std::move(muxerSettings))
 {
 }
 
-VideoFile::~VideoFile()
-{
-    close();
-    if (!finished) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
-}
+VideoFile::~VideoFile() { close(); }
 
 void VideoFile::close()
 {
@@ -90,7 +85,7 @@ bool VideoFile::start(std::string& error)
     ffmpeg::Options options(muxerSettings);
     const int written = avformat_write_header(context, options.get());
     if (written < 0) {
-        error = "cannot write the header of " + temporary.string() + ": " + ffmpeg::errorText(written);
+        error = "cannot write the header of " + file.string() + ": " + ffmpeg::errorText(written);
         return false;
     }
     if (const std::string left = options.firstLeft(); !left.empty()) {
@@ -113,7 +108,7 @@ bool VideoFile::write(AVPacket& packet, const AVCodecContext& encoder, AVStream&
     packet.stream_index = stream.index;
     const int written = av_interleaved_write_frame(context, &packet);
     if (written < 0) {
-        error = "cannot write " + temporary.string() + ": " + ffmpeg::errorText(written);
+        error = "cannot write " + file.string() + ": " + ffmpeg::errorText(written);
         return false;
     }
     return true;
@@ -123,7 +118,7 @@ bool VideoFile::finish(std::string& error)
 {
     const int ended = av_write_trailer(context);
     if (ended < 0) {
-        error = "cannot finish " + temporary.string() + ": " + ffmpeg::errorText(ended);
+        error = "cannot finish " + file.string() + ": " + ffmpeg::errorText(ended);
         return false;
     }
     // Errors of buffered writes show only when the buffer is flushed.
@@ -131,15 +126,8 @@ bool VideoFile::finish(std::string& error)
     const int late = context->pb->error;
     const int closed = avio_closep(&context->pb);
     if (late < 0 || closed < 0) {
-        error = "cannot write " + temporary.string() + ": " + ffmpeg::errorText(late < 0 ? late : closed);
+        error = "cannot write " + file.string() + ": " + ffmpeg::errorText(late < 0 ? late : closed);
         return false;
     }
-    std::error_code failure;
-    fs::rename(temporary, file, failure);
-    if (failure) {
-        error = "cannot rename into " + file.string() + ": " + failure.message();
-        return false;
-    }
-    finished = true;
-    return true;
+    return temporary->commit(error);
 }

@@ -5,8 +5,10 @@
 #include "intro/IntroState.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/FrameFiles.h"
+#include "tools/capture/FrameTargets.h"
 #include "tools/capture/Interruption.h"
 #include "tools/capture/Progress.h"
+#include "tools/capture/TemporaryFile.h"
 #include "tools/capture/VideoCapture.h"
 
 #include <unistd.h>
@@ -49,9 +51,14 @@ fs::path defaultModule()
 int captureFrames(const CaptureOptions& options, IntroState& state, const Interruption& interruption)
 {
     std::string error;
+    const FrameTargets targets(options);
     if (!prepareOutputFolder(options.outDir, error)) {
         return fail(error, badArguments);
     }
+    if (std::string refusal = targets.firstRefusal(); !refusal.empty()) {
+        return fail(refusal, badArguments);
+    }
+    removeStaleTemporaries(options.outDir, [&](const std::string& name) { return targets.includes(name); });
     Progress progress(std::cerr, ::isatty(STDERR_FILENO) != 0, options.frames.back(), steadySeconds);
     auto wanted = options.frames.begin();
     while (wanted != options.frames.end()) {
@@ -64,9 +71,8 @@ int captureFrames(const CaptureOptions& options, IntroState& state, const Interr
         if (state.frameCount != *wanted) {
             continue;
         }
-        const std::string stem = "frame_" + std::to_string(state.frameCount);
         if (options.png) {
-            const auto file = options.outDir / (stem + ".png");
+            const auto file = targets.png(state.frameCount);
             if (!writePngFrame(file, state.frameBuffer, introWidth, introHeight, error)) {
                 progress.abandon();
                 return fail(error, writeFailed);
@@ -74,7 +80,7 @@ int captureFrames(const CaptureOptions& options, IntroState& state, const Interr
             std::cout << "frame " << state.frameCount << " png " << file.string() << std::endl;
         }
         if (options.raw) {
-            const auto file = options.outDir / (stem + ".f32");
+            const auto file = targets.raw(state.frameCount);
             if (!writeRawFrame(file, state.frameBuffer, introPixelCount, error)) {
                 progress.abandon();
                 return fail(error, writeFailed);

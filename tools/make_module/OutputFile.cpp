@@ -1,5 +1,7 @@
 #include "tools/make_module/OutputFile.h"
 
+#include "tools/common/OutputTarget.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -8,20 +10,6 @@
 
 namespace make_module {
 namespace {
-
-const char* const giveAnother = "; give a regular file or a new name";
-
-// Why a path must not be written, or null when it may be.
-const char* refusal(const struct stat& existing)
-{
-    if (S_ISLNK(existing.st_mode))
-        return "is a symbolic link";
-    if (S_ISDIR(existing.st_mode))
-        return "is a folder";
-    if (!S_ISREG(existing.st_mode))
-        return "is a device or another special file";
-    return nullptr;
-}
 
 // The temporary file: created new, removed again unless it was renamed.
 class TemporaryFile {
@@ -86,11 +74,8 @@ private:
 
 std::string writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    struct stat existing {};
-    if (lstat(path.c_str(), &existing) == 0) {
-        if (const char* why = refusal(existing))
-            return "\"" + path + "\" " + why + giveAnother;
-    }
+    if (std::string refusal = outputTargetRefusal(path); !refusal.empty())
+        return refusal;
     TemporaryFile temporary(path);
     if (!temporary.created())
         return "cannot open \"" + path + "\" for writing";
