@@ -106,8 +106,9 @@ TEST_F(CaptureToolTest, AFrameThatCannotBeWrittenEndsTheRunWithStatus1)
 
 // A name that would be replaced rather than written (a symbolic link, which
 // would itself be replaced instead of the file it points to), or that cannot
-// be written (a folder, a pipe), is refused before the first frame with one line and status 2, and
-// left as it was, as is everything else in its folder.
+// be written (a folder, a pipe, a name too long), is refused before the first
+// frame with one line and status 2, and left as it was, as is everything else
+// in its folder.
 TEST_F(CaptureToolTest, RefusedTargetsStopTheRunBeforeTheFirstFrame)
 {
     const fs::path out = scratch / "out";
@@ -130,6 +131,8 @@ TEST_F(CaptureToolTest, RefusedTargetsStopTheRunBeforeTheFirstFrame)
         {"--video '" + (out / "v.mkv").string() + "'", "is a folder"},
         {"--video '" + (out / "l.mkv").string() + "'", "is a symbolic link"},
         {"--video '" + (out / "p.webm").string() + "'", "is a device or another special file"},
+        // a name the file system takes, but not with the temporary name's marks
+        {"--video '" + (out / (std::string(246, 'n') + ".mkv")).string() + "'", "too long"},
     };
     for (const Case& c : cases) {
         const RunResult result = run(c.arguments);

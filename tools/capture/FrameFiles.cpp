@@ -64,12 +64,7 @@ bool prepareOutputFolder(const fs::path& folder, std::string& error)
     }
     // Checked before any frame is run, so that a long run cannot fail at its
     // end: a file that is never given a name.
-    const auto probe = TemporaryFile::create(folder / "probe", error);
-    if (!probe) {
-        error = "cannot write into folder " + folder.string() + ": " + error;
-        return false;
-    }
-    return true;
+    return TemporaryFile::create(folder / "probe", error) != nullptr;
 }
 
 bool writeRawFrame(const fs::path& file, const tovi::FloatPixel* pixels, int count, std::string& error)

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -96,6 +97,11 @@ std::unique_ptr<TemporaryFile> TemporaryFile::create(const fs::path& target, std
 {
     if (std::string refusal = outputTargetRefusal(target); !refusal.empty()) {
         error = std::move(refusal);
+        return nullptr;
+    }
+    // Both kinds need the hidden name at the latest when the file is complete.
+    if (hiddenTemporaryName(target, ::getpid()).filename().string().size() > NAME_MAX) {
+        error = "the name " + target.filename().string() + " is too long to be written";
         return nullptr;
     }
     int fd = -1;
