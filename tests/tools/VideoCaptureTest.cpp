@@ -221,7 +221,7 @@ TEST_F(VideoCaptureTest, AKilledCaptureLeavesNothingBehindTheNextRun)
 {
     const std::string command = "cd '" + scratch.string() + "' && '" + TOVI_CAPTURE_TOOL +
                                 "' --video v.mkv --lossless >/dev/null 2>&1 & pid=$!; " +
-                                waitForFileOpenIn(scratch) + "kill -KILL $pid; wait $pid";
+                                waitForFileOpenIn(scratch) + "kill -KILL $pid; wait $pid 2>/dev/null";
     const int raw = std::system(command.c_str());
     ASSERT_FALSE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
     EXPECT_TRUE(filesIn(scratch).empty()) << "an unnamed file goes with its process";
