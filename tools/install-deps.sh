@@ -26,7 +26,13 @@ packages=(
     wine wine64
     # 32-bit Windows programs: Wine's i386 half and 32-bit OpenGL for Direct3D.
     wine32:i386 libgl1:i386 libglx-mesa0:i386 libgl1-mesa-dri:i386
+    # The web page: emscripten builds it, node runs its suites, chromium shows it.
+    emscripten nodejs chromium
 )
+# npm comes with some node packages and alone with Debian's.
+if ! command -v npm >/dev/null; then
+    packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -35,8 +41,24 @@ for package in "${packages[@]}"; do
     fi
 done
 
+# The browser tests' node packages, as pinned in their lock file; puppeteer
+# drives Debian's chromium and must not download a browser of its own.
+install_node_packages() {
+    local folder tests_web
+    folder=$(cd "$(dirname "$0")/.." && pwd)
+    tests_web=$folder/tests/web
+    # The lock file the packages were installed from is kept beside them.
+    if cmp -s "$tests_web/package-lock.json" "$tests_web/node_modules/.installed-from-lock.json"; then
+        return
+    fi
+    echo "install-deps: installing the browser tests' node packages"
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$tests_web" --no-audit --no-fund --loglevel=error
+    cp "$tests_web/package-lock.json" "$tests_web/node_modules/.installed-from-lock.json"
+}
+
 if ((${#missing[@]} == 0)); then
     echo "install-deps: all packages present"
+    install_node_packages
     exit 0
 fi
 
@@ -57,3 +79,4 @@ if ! "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}";
     "${as_root[@]}" apt-get update
     "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+install_node_packages

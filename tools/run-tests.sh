@@ -13,6 +13,8 @@ usage: tools/run-tests.sh [--help]
     package         the display library installed; the examples built against it
                     (find_package and pkg-config, Linux and Windows); on Xvfb one
                     hears a key and closes, one runs, and one runs under Wine
+    web             the emscripten build: the platform-free suites under node,
+                    the pages in headless chromium against the native frames
   Stops at the first failure with a non-zero status.
 USAGE
 }
@@ -51,5 +53,12 @@ for arch in x64 x86; do
     if [[ -f build-windows-$arch/CMakeCache.txt ]]; then package_args+=(--windows "build-windows-$arch"); fi
 done
 tests/package/check-package.sh "${package_args[@]}"
+
+step "web: emscripten build, suites under node, the pages in chromium"
+# emcc's optimiser needs Debian's acorn among node's modules.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs" --timeout 600
 
 step "all tests passed"

@@ -9,7 +9,7 @@ public:
     static constexpr double stepMilliseconds = 20.0;
     // After a stall (a hidden tab, a busy machine) the intro goes on from
     // where it stopped instead of racing through what it missed.
-    static constexpr int maxStepsPerCallback = 5;
+    static constexpr int maxStepsPerCallback = 10;
 
     // How many steps to run in the callback at time `now` (milliseconds). The
     // first callback runs one step at once: the first frame shows without a wait.

@@ -1,0 +1,195 @@
+// The intro's page and the display library's example page in Debian's
+// chromium, headless, served from 127.0.0.1.
+//   TOVI_WEB_PAGES   the built pages (build-web/web)
+//   TOVI_CAPTURE     the native intro_capture, whose frames the page must equal
+'use strict';
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { Session, canvasPixels } = require('./browser.js');
+const { readPng, readPngFile } = require('./png.js');
+
+const pages = process.env.TOVI_WEB_PAGES;
+const capture = process.env.TOVI_CAPTURE;
+const width = 400;
+const height = 300;
+
+for (const [name, file] of [['TOVI_WEB_PAGES', pages], ['TOVI_CAPTURE', capture]]) {
+  if (!file || !fs.existsSync(file)) {
+    throw new Error(`${name} (${file}) is missing: build the web preset, and the linux preset for intro_capture`);
+  }
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function altEnter(tab) {
+  await tab.keyboard.down('Alt');
+  await tab.keyboard.press('Enter');
+  await tab.keyboard.up('Alt');
+}
+
+// The intro page, loaded and clicked; with `held`, the clock moves nothing
+// and frames come only from toviIntroStepTo.
+async function startIntro(session, { held = false, page = 'intro.html' } = {}) {
+  const tab = await session.page(page);
+  await tab.waitForFunction(() => window.Module && Module.calledRun);
+  assert.equal(await tab.$eval('#action', (button) => button.textContent), 'Click to start');
+  if (held) await tab.evaluate(() => Module._toviIntroHold(1));
+  await tab.click('#screen');
+  await tab.waitForSelector('canvas.tovi-display');
+  return tab;
+}
+
+const frame = (tab) => tab.evaluate(() => Module._toviIntroFrame());
+
+// Pixels of the canvas that differ from the native frame's.
+function differingPixels(rgba, native) {
+  let differing = 0;
+  for (let i = 0; i < width * height; ++i) {
+    if (rgba[i * 4] !== native.pixels[i * 3] || rgba[i * 4 + 1] !== native.pixels[i * 3 + 1] ||
+        rgba[i * 4 + 2] !== native.pixels[i * 3 + 2] || rgba[i * 4 + 3] !== 255) {
+      ++differing;
+    }
+  }
+  return differing;
+}
+
+describe('intro page', () => {
+  let session;
+  before(async () => { session = await Session.open(pages); });
+  after(async () => { await session.close(); });
+
+  it('shows frames equal to the native program\'s, bit for bit', async () => {
+    const frames = [1, 100, 1000, 2500];
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'tovi-frames-'));
+    try {
+      execFileSync(capture, ['--frames', frames.join(','), '--out', folder], { stdio: 'ignore' });
+      const tab = await startIntro(session, { held: true });
+      for (const number of frames) {
+        await tab.evaluate((n) => Module._toviIntroStepTo(n), number);
+        assert.equal(await frame(tab), number);
+        const native = readPngFile(path.join(folder, `frame_${number}.png`));
+        assert.equal(differingPixels(await canvasPixels(tab), native), 0, `frame ${number}`);
+      }
+      assert.deepEqual(tab.messages, []);
+      await tab.close();
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  it('advances 50 steps a second whatever the display\'s rate', async () => {
+    const tab = await startIntro(session);
+    await tab.waitForFunction(() => Module._toviIntroFrame() > 10);
+    const rate = await tab.evaluate(async () => {
+      const startFrame = Module._toviIntroFrame();
+      const startTime = performance.now();
+      await new Promise((resolve) => setTimeout(resolve, 4000));
+      return (Module._toviIntroFrame() - startFrame) / ((performance.now() - startTime) / 1000);
+    });
+    assert.ok(Math.abs(rate - 50) <= 2.5, `${rate.toFixed(2)} steps a second`);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+
+  it('switches to fullscreen and back with Alt+Enter and a double click, letterboxed', async () => {
+    const tab = await startIntro(session, { held: true });
+    let shown = 700;
+    // Input waits for the next update, and the switch it asks for happens in
+    // the update after that, as on the desktop.
+    const twoFrames = () => tab.evaluate((n) => { Module._toviIntroStepTo(n); Module._toviIntroStepTo(n + 1); }, (shown += 2) - 1);
+    const switchedBy = async (action, fullscreen) => {
+      await action();
+      await twoFrames();
+      await tab.waitForFunction((wanted) => (document.fullscreenElement !== null) === wanted, {}, fullscreen);
+    };
+    await tab.evaluate(() => Module._toviIntroStepTo(700));
+    const before = await canvasPixels(tab);
+
+    await switchedBy(() => altEnter(tab), true);
+    assert.ok(await tab.evaluate(() => document.fullscreenElement === document.querySelector('canvas.tovi-display')));
+    await twoFrames();
+    const picture = await canvasPixels(tab);
+    assert.notDeepEqual(picture, before);
+    // 1000 x 500 screen: the 4:3 picture is 667 x 500 between black bars.
+    const shot = readPng(await tab.screenshot({ type: 'png' }));
+    const scale = shot.height / height;
+    const left = (shot.width - width * scale) / 2;
+    const at = (x, y) => [...shot.pixels.subarray((y * shot.width + x) * shot.channels, (y * shot.width + x) * shot.channels + 3)];
+    for (const x of [0, 50, Math.floor(left) - 2, Math.ceil(left + width * scale) + 1, shot.width - 1]) {
+      for (const y of [0, 250, shot.height - 1]) assert.deepEqual(at(x, y), [0, 0, 0], `bar at ${x},${y}`);
+    }
+    // Nearest neighbour: a screen pixel well inside a picture pixel is that pixel exactly.
+    let checked = 0;
+    for (let y = 0; y < shot.height; y += 7) {
+      for (let x = Math.ceil(left); x < left + width * scale; x += 5) {
+        const sourceX = (x + 0.5 - left) / scale, sourceY = (y + 0.5) / scale;
+        if (Math.abs((sourceX % 1) - 0.5) > 0.3 || Math.abs((sourceY % 1) - 0.5) > 0.3) continue;
+        const source = (Math.floor(sourceY) * width + Math.floor(sourceX)) * 4;
+        assert.deepEqual(at(x, y), [...picture.subarray(source, source + 3)], `screen ${x},${y}`);
+        ++checked;
+      }
+    }
+    assert.ok(checked > 1000, `${checked} pixels checked`);
+
+    await switchedBy(() => altEnter(tab), false);
+    // Back in the page, at the largest whole zoom that fits 1000 x 500: 1.
+    assert.deepEqual(await tab.$eval('canvas.tovi-display', (c) => [c.clientWidth, c.clientHeight]), [400, 300]);
+    await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), true);
+    await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), false);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+
+  it('ends on Escape with an end screen that plays again from the first frame', async () => {
+    const tab = await startIntro(session);
+    await tab.waitForFunction(() => Module._toviIntroFrame() > 20);
+    await tab.keyboard.press('Escape');
+    await tab.waitForFunction(() => !document.getElementById('screen').hidden);
+    assert.equal(await tab.$eval('#action', (button) => button.textContent), 'Play again');
+    assert.equal(await tab.$('canvas.tovi-display'), null);
+    const ended = await frame(tab);
+    await sleep(200);
+    assert.equal(await frame(tab), ended, 'no frames after the end');
+
+    await tab.click('#screen');
+    await tab.waitForSelector('canvas.tovi-display');
+    await tab.waitForFunction(() => Module._toviIntroFrame() >= 1);
+    assert.ok(await frame(tab) < ended, 'started again from the first frame');
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+
+  it('opens from disk as a single file', async () => {
+    const tab = await startIntro(session, { page: 'file://' + path.resolve(pages, 'intro-single.html') });
+    await tab.waitForFunction(() => Module._toviIntroFrame() > 5);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+});
+
+describe('display library example page', () => {
+  let session;
+  before(async () => { session = await Session.open(pages); });
+  after(async () => { await session.close(); });
+
+  it('animates in a canvas at a whole zoom and closes on Escape', async () => {
+    const tab = await session.page('example_float_animation.html');
+    await tab.waitForSelector('canvas.tovi-display');
+    const first = await canvasPixels(tab);
+    await sleep(300);
+    const later = await canvasPixels(tab);
+    assert.notDeepEqual(first, later, 'the plasma moves');
+    assert.equal(await tab.title(), 'tovi float animation');
+    // 320 x 240 fits 1000 x 500 twice.
+    assert.deepEqual(await tab.$eval('canvas.tovi-display', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]),
+                     [320, 240, 640, 480]);
+    await tab.keyboard.press('Escape');
+    await tab.waitForFunction(() => document.querySelector('canvas.tovi-display') === null);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+});
