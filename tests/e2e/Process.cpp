@@ -149,6 +149,13 @@ void Process::stop()
     }
 }
 
+void Process::signal(int number)
+{
+    if (running()) {
+        kill(pid, number);
+    }
+}
+
 std::string run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                 int* code)
 {

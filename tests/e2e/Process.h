@@ -28,6 +28,7 @@ public:
     Process& operator=(const Process&) = delete;
 
     bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
     bool running();
     // The exit status, or none if the process still runs after `timeout`.
     // A process ended by a signal reports 128 + the signal.
@@ -37,6 +38,8 @@ public:
     // What it wrote to standard error so far, when that was kept.
     std::string errors();
     void stop();
+    // Sends the signal and returns at once.
+    void signal(int number);
 
 private:
     void drain();

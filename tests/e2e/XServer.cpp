@@ -52,6 +52,28 @@ XServer::XServer(int width, int height) : width_(width), height_(height)
     }
 }
 
+bool XServer::end(int signal)
+{
+    const pid_t pid = server->id();
+    server->signal(signal);
+    if (!server->wait(std::chrono::seconds(10)).has_value()) {
+        return false;
+    }
+    if (ready_) {
+        // Only while the lock still names our server: a server starting
+        // beside us may take a number whose owner is dead.
+        const std::string number = display_.substr(1);
+        const std::string lock = "/tmp/.X" + number + "-lock";
+        pid_t owner = 0;
+        if (std::ifstream(lock) >> owner && owner == pid) {
+            std::error_code ignored;
+            std::filesystem::remove("/tmp/.X11-unix/X" + number, ignored);
+            std::filesystem::remove(lock, ignored);
+        }
+    }
+    return true;
+}
+
 std::vector<std::string> XTools::windows(const std::string& title, double seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));

@@ -20,6 +20,11 @@ public:
     const std::string& display() const { return display_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Ends the server with the signal, as if it crashed or was stopped, and
+    // waits until it is gone; true when it went within ten seconds. What a
+    // server killed outright leaves behind (its lock file and socket) is
+    // removed.
+    bool end(int signal);
 
 private:
     std::unique_ptr<Process> server;

@@ -38,6 +38,7 @@ bool SdlHost::videoReady() const
             video_ = -1;
         } else if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
             tolerateVanishedWindows();
+            endProgramOnLostDisplay();
         }
     }
     return video_ == 1;
