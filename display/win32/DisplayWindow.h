@@ -73,7 +73,7 @@ private:
     enum class MouseEvent { Down, Up, Move };
 
     DisplayInterface* listenerDisplay() const;
-    void handleKeyDown(WPARAM wParam);
+    void handleKeyDown(WPARAM wParam, LPARAM lParam);
     void handleKeyUp(WPARAM wParam);
     void handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event);
     void handleSystemCommand(WPARAM wParam);

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int keyEnter = 13;
 constexpr int keyEscape = 27;
+// Set in a key message's lParam when Alt was held as the key went down.
+constexpr unsigned long long altContextBit = 1ull << 29;
 
 }  // namespace
 
@@ -69,7 +71,7 @@ LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, L
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        handleKeyDown(wParam);
+        handleKeyDown(wParam, lParam);
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -120,10 +122,15 @@ LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, L
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void DisplayWindow::handleKeyDown(WPARAM wParam)
+void DisplayWindow::handleKeyDown(WPARAM wParam, LPARAM lParam)
 {
     const unsigned k = static_cast<unsigned>(wParam & 0xFF);
-    if (k == keyEnter && GetAsyncKeyState(VK_MENU) != 0) {
+    // Alt counts when it was down as Enter went down (the message's context
+    // bit) or is down now. The message may be handled long after the press,
+    // when Alt is up again: asked only now, a quick Alt+Enter on a busy
+    // machine would be lost.
+    const bool altWithKey = (static_cast<unsigned long long>(lParam) & altContextBit) != 0;
+    if (k == keyEnter && (altWithKey || GetAsyncKeyState(VK_MENU) != 0)) {
         // Alt+Enter belongs to the display, not to the listener.
         if (callbacks != nullptr) {
             callbacks->requestToggle();

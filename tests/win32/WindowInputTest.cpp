@@ -203,6 +203,18 @@ TEST_F(WindowInputTest, AltEnterQueuedBeforeOnePumpTogglesOnce)
     EXPECT_EQ(events, (Events{"keyDown 18", "keyPressed 18", "requestToggle", "keyUp 10", "keyUp 18"}));
 }
 
+TEST_F(WindowInputTest, AltEnterMessageSaysAltWasHeldAlthoughItIsUpNow)
+{
+    // Where the key state is the machine's state of now (Windows, Wine), a
+    // busy program handles the press after Alt went up; the message's
+    // context bit still says Alt was held as Enter went down.
+    openWindowed();
+    const LPARAM altWasHeld = 1 | (LPARAM{1} << 29);
+    PostMessageA(window->handle, WM_SYSKEYDOWN, VK_RETURN, altWasHeld);
+    window->pumpMessages();
+    EXPECT_EQ(events, (Events{"requestToggle"}));
+}
+
 TEST_F(WindowInputTest, KeyReleasedElsewhereStaysDown)
 {
     for (const int key : {int{'A'}, VK_ESCAPE}) {
