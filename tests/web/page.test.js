@@ -13,11 +13,12 @@ const { Session, canvasPixels } = require('./browser.js');
 const { readPng, readPngFile } = require('./png.js');
 
 const pages = process.env.TOVI_WEB_PAGES;
+const testPages = process.env.TOVI_TEST_PAGES;
 const capture = process.env.TOVI_CAPTURE;
 const width = 400;
 const height = 300;
 
-for (const [name, file] of [['TOVI_WEB_PAGES', pages], ['TOVI_CAPTURE', capture]]) {
+for (const [name, file] of [['TOVI_WEB_PAGES', pages], ['TOVI_TEST_PAGES', testPages], ['TOVI_CAPTURE', capture]]) {
   if (!file || !fs.existsSync(file)) {
     throw new Error(`${name} (${file}) is missing: build the web preset, and the linux preset for intro_capture`);
   }
@@ -189,6 +190,45 @@ describe('display library example page', () => {
                      [320, 240, 640, 480]);
     await tab.keyboard.press('Escape');
     await tab.waitForFunction(() => document.querySelector('canvas.tovi-display') === null);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+});
+
+describe('canvas display input', () => {
+  let session;
+  before(async () => { session = await Session.open(testPages); });
+  after(async () => { await session.close(); });
+
+  it('hands keys with the desktop\'s codes and the mouse in display pixels to the listener', async () => {
+    const tab = await session.page('web_listener_page.html');
+    await tab.waitForSelector('canvas.tovi-display');
+    const log = () => tab.evaluate(() => UTF8ToString(Module._toviListenerLog()));
+    // 200 x 100 at zoom 5 in the 1000 x 500 page.
+    const box = await tab.$eval('canvas.tovi-display', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
+    assert.equal(box[2], 1000);
+    for (const key of ['KeyA', 'Enter', 'Minus', 'F2']) await tab.keyboard.press(key);
+    // Alt+Enter is the display's own, into fullscreen and out: not for the listener.
+    await altEnter(tab);
+    await tab.waitForFunction(() => document.fullscreenElement !== null);
+    await altEnter(tab);
+    await tab.waitForFunction(() => document.fullscreenElement === null);
+    await tab.mouse.move(box[0] + 52.5, box[1] + 27.5);
+    await tab.mouse.down({ button: 'right' });
+    await tab.mouse.up({ button: 'right' });
+    await tab.waitForFunction(() => UTF8ToString(Module._toviListenerLog()).includes('release'));
+    // Escape reaches the listener, then closes the display.
+    await tab.keyboard.press('Escape');
+    await tab.waitForFunction(() => UTF8ToString(Module._toviListenerLog()).includes('closed'));
+    // As on the desktop, the Enter of Alt+Enter still reports its release.
+    const lines = (await log()).split('\n').filter((line) => line !== 'up 27'); // may come after the close
+    assert.deepEqual(lines, [
+      'open 200',
+      'down 65', 'up 65', 'down 10', 'up 10', 'down 108', 'up 108', 'down 113', 'up 113',
+      'down 18', 'up 10', 'up 18', 'down 18', 'up 10', 'up 18',
+      'press 001 10.5 5.5', 'release 000 10.5 5.5',
+      'down 27', 'closed', '']);
+    assert.equal(await tab.$('canvas.tovi-display'), null);
     assert.deepEqual(tab.messages, []);
     await tab.close();
   });
