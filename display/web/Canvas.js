@@ -32,8 +32,9 @@ mergeInto(LibraryManager.library, {
       var place = entry.place;
       var availableWidth = place === document.body ? window.innerWidth : place.clientWidth;
       var availableHeight = place === document.body || place.clientHeight === 0 ? window.innerHeight : place.clientHeight;
-      var zoom = Math.floor(Math.min(availableWidth * ratio / entry.width, availableHeight * ratio / entry.height));
-      if (!(zoom >= 1)) zoom = 1;
+      var fit = Math.min(availableWidth * ratio / entry.width, availableHeight * ratio / entry.height);
+      // A place smaller than the picture itself gets it shrunk to fit, aspect kept.
+      var zoom = fit >= 1 ? Math.floor(fit) : fit > 0 ? fit : 1;
       canvas.style.width = (entry.width * zoom / ratio) + 'px';
       canvas.style.height = (entry.height * zoom / ratio) + 'px';
     },

@@ -96,7 +96,7 @@ describe('intro page', () => {
     await tab.close();
   });
 
-  it('switches to fullscreen and back with Alt+Enter and a double click, letterboxed', async () => {
+  it('fits any window size; switches to a letterboxed fullscreen and back with Alt+Enter and a double click', async () => {
     const tab = await startIntro(session, { held: true });
     let shown = 700;
     // Input waits for the next update, and the switch it asks for happens in
@@ -139,6 +139,12 @@ describe('intro page', () => {
     await switchedBy(() => altEnter(tab), false);
     // Back in the page, at the largest whole zoom that fits 1000 x 500: 1.
     assert.deepEqual(await tab.$eval('canvas.tovi-display', (c) => [c.clientWidth, c.clientHeight]), [400, 300]);
+    // Any window size: whole zooms while they fit, shrunk below the picture's own size.
+    for (const [viewport, size] of [[[1300, 950], [1200, 900]], [[300, 600], [300, 225]], [[1000, 500], [400, 300]]]) {
+      await tab.setViewport({ width: viewport[0], height: viewport[1] });
+      await tab.waitForFunction((w, h) => { const c = document.querySelector('canvas.tovi-display'); return c.clientWidth === w && c.clientHeight === h; },
+                                { timeout: 5000 }, size[0], size[1]);
+    }
     await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), true);
     await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), false);
     assert.deepEqual(tab.messages, []);
