@@ -5,8 +5,7 @@
 #include "bench/RatioReporter.h"
 #include "display/PixelConverter.h"
 #include "display/PixelTypes.h"
-#include "display/converters/ScalarRows.h"
-#include "display/converters/VectorRows.h"
+#include "display/converters/Rows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,20 +96,9 @@ void convertWithConverter(benchmark::State& state, tovi::PixelFormat from, const
 
 #if defined(TOVI_HAS_SSE2_ROWS)
 // The SSE2 rows, which processors without AVX2 run.
-tovi::scalarrows::Row sse2Row(tovi::PixelFormat from, tovi::PixelFormat to)
-{
-    using namespace tovi::sse2rows;
-    const tovi::scalarrows::Row fromFloat[] = {nullptr,       floatToXrgb8888, floatToXbgr8888, floatToRgb888,
-                                         floatToBgr888, floatToRgb565,   floatToBgr565,   floatToXrgb1555,
-                                         floatToXbgr1555, nullptr};
-    const tovi::scalarrows::Row fromInt[] = {nullptr,     nullptr,     intToXbgr8888, intToRgb888,   intToBgr888,
-                                       intToRgb565, intToBgr565, intToXrgb1555, intToXbgr1555, intToFloat};
-    return from == tovi::XBGRFFFF ? fromFloat[to] : fromInt[to];
-}
-
 void convertWithSse2(benchmark::State& state, tovi::PixelFormat from, const FormatInfo& to, FrameSize size)
 {
-    convertFrames(state, from, to.bytes, size, sse2Row(from, to.format));
+    convertFrames(state, from, to.bytes, size, tovi::rows::findRow(tovi::rows::sse2Rows, from, to.format));
 }
 #endif
 

@@ -1,4 +1,4 @@
-#include "display/converters/VectorRows.h"
+#include "display/converters/Rows.h"
 
 #if defined(TOVI_HAS_AVX2_ROWS)
 
@@ -7,13 +7,20 @@
 #include <cstdint>
 #include <immintrin.h>
 
-// Only the functions marked here use AVX2; the dispatcher calls them only on
-// processors that have it. The row remainders go to the SSE2 rows.
+// Only the functions marked here use AVX2; fastestRows hands out their table
+// only on processors that have it. The row remainders go to the SSE2 rows.
 #define TOVI_AVX2 __attribute__((target("avx2")))
 
-namespace tovi::avx2rows {
+namespace tovi::rows {
 
 namespace {
+
+// The SSE2 row of a pair, which converts the pixels before the first aligned
+// group and after the last whole one.
+Row sse2Row(PixelFormat source, PixelFormat destination)
+{
+    return findRow(sse2Rows, source, destination);
+}
 
 // Pixels to convert with the SSE2 rows first so that the vector accesses to
 // row start on a 32-byte boundary: an access split over two cache lines costs
@@ -39,7 +46,7 @@ TOVI_AVX2 inline void storeWords(unsigned char* p, __m256i v)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// Two float pixels to 32-bit lanes of unclamped 8-bit channels (see VectorRows.h).
+// Two float pixels to 32-bit lanes of unclamped 8-bit channels (see Rows.h).
 TOVI_AVX2 inline __m256i unclampedChannels(const unsigned char* p)
 {
     const __m256 sum = _mm256_add_ps(_mm256_loadu_ps(reinterpret_cast<const float*>(p)), _mm256_set1_ps(1.0f));
@@ -75,7 +82,7 @@ TOVI_AVX2 inline __m256i packThreeBytes(__m256i w, char first, char second, char
 // 32 bytes are stored per group of 8 pixels, 24 valid; the loop keeps the 8
 // extra bytes inside the row.
 TOVI_AVX2 inline void intToThreeBytes(const unsigned char* source, unsigned char* destination, std::uint32_t count,
-                                      char first, char second, char third, chunkedrows::Row rest)
+                                      char first, char second, char third, Row rest)
 {
     std::uint32_t i = 0;
     for (; i + 11 <= count; i += 8) {
@@ -90,7 +97,7 @@ TOVI_AVX2 inline void intToThreeBytes(const unsigned char* source, unsigned char
 // per-lane order.
 template <__m256i (*shape)(__m256i)>
 TOVI_AVX2 inline void intToSixteenBits(const unsigned char* source, unsigned char* destination, std::uint32_t count,
-                                       chunkedrows::Row rest)
+                                       Row rest)
 {
     const std::uint32_t head = pixelsToAlign(destination, 2, count);
     rest(source, destination, head);
@@ -146,12 +153,10 @@ TOVI_AVX2 inline __m256i intToXbgr1555Shape(__m256i w)
     return _mm256_or_si256(redAndBlue(w, 1 << 10, 1), fieldRight(w, 6, 0x03E0));
 }
 
-} // namespace
-
 TOVI_AVX2 void floatToXrgb8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
     const std::uint32_t head = pixelsToAlign(source, 16, count);
-    sse2rows::floatToXrgb8888(source, destination, head);
+    sse2Row(XBGRFFFF, XRGB8888)(source, destination, head);
     source += std::size_t{16} * head;
     destination += std::size_t{4} * head;
     count -= head;
@@ -166,13 +171,13 @@ TOVI_AVX2 void floatToXrgb8888(const unsigned char* source, unsigned char* desti
                                                            _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
         storeWords(destination + 4 * std::size_t{i}, _mm256_srli_epi32(pixels, 8));
     }
-    sse2rows::floatToXrgb8888(source + 16 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
+    sse2Row(XBGRFFFF, XRGB8888)(source + 16 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
 }
 
 TOVI_AVX2 void intToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
     const std::uint32_t head = pixelsToAlign(destination, 4, count);
-    sse2rows::intToXbgr8888(source, destination, head);
+    sse2Row(XRGB8888, XBGR8888)(source, destination, head);
     source += std::size_t{4} * head;
     destination += std::size_t{4} * head;
     count -= head;
@@ -181,37 +186,37 @@ TOVI_AVX2 void intToXbgr8888(const unsigned char* source, unsigned char* destina
         storeWords(destination + 4 * std::size_t{i},
                    shuffleBytes(loadWords(source + 4 * std::size_t{i}), 2, 1, 0, char(0x80)));
     }
-    sse2rows::intToXbgr8888(source + 4 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
+    sse2Row(XRGB8888, XBGR8888)(source + 4 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
 }
 
 TOVI_AVX2 void intToRgb888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToThreeBytes(source, destination, count, 2, 1, 0, sse2rows::intToRgb888);
+    intToThreeBytes(source, destination, count, 2, 1, 0, sse2Row(XRGB8888, RGB888));
 }
 
 TOVI_AVX2 void intToBgr888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToThreeBytes(source, destination, count, 0, 1, 2, sse2rows::intToBgr888);
+    intToThreeBytes(source, destination, count, 0, 1, 2, sse2Row(XRGB8888, BGR888));
 }
 
 TOVI_AVX2 void intToRgb565(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<intToRgb565Shape>(source, destination, count, sse2rows::intToRgb565);
+    intToSixteenBits<intToRgb565Shape>(source, destination, count, sse2Row(XRGB8888, RGB565));
 }
 
 TOVI_AVX2 void intToBgr565(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<intToBgr565Shape>(source, destination, count, sse2rows::intToBgr565);
+    intToSixteenBits<intToBgr565Shape>(source, destination, count, sse2Row(XRGB8888, BGR565));
 }
 
 TOVI_AVX2 void intToXrgb1555(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<intToXrgb1555Shape>(source, destination, count, sse2rows::intToXrgb1555);
+    intToSixteenBits<intToXrgb1555Shape>(source, destination, count, sse2Row(XRGB8888, XRGB1555));
 }
 
 TOVI_AVX2 void intToXbgr1555(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<intToXbgr1555Shape>(source, destination, count, sse2rows::intToXbgr1555);
+    intToSixteenBits<intToXbgr1555Shape>(source, destination, count, sse2Row(XRGB8888, XBGR1555));
 }
 
 // The masked store leaves float 0 of each destination pixel unwritten.
@@ -220,7 +225,7 @@ TOVI_AVX2 void intToFloat(const unsigned char* source, unsigned char* destinatio
     const __m256 scale = _mm256_castsi256_ps(_mm256_set1_epi32(0x3B808081));
     const __m256i colours = _mm256_setr_epi32(0, -1, -1, -1, 0, -1, -1, -1);
     const std::uint32_t head = pixelsToAlign(destination, 16, count);
-    sse2rows::intToFloat(source, destination, head);
+    sse2Row(XRGB8888, XBGRFFFF)(source, destination, head);
     source += std::size_t{4} * head;
     destination += std::size_t{16} * head;
     count -= head;
@@ -232,7 +237,7 @@ TOVI_AVX2 void intToFloat(const unsigned char* source, unsigned char* destinatio
         _mm256_maskstore_ps(reinterpret_cast<float*>(destination + 16 * std::size_t{i}), colours,
                             _mm256_mul_ps(_mm256_cvtepi32_ps(channels), scale));
     }
-    sse2rows::intToFloat(source + 4 * std::size_t{i}, destination + 16 * std::size_t{i}, count - i);
+    sse2Row(XRGB8888, XBGRFFFF)(source + 4 * std::size_t{i}, destination + 16 * std::size_t{i}, count - i);
 }
 
 TOVI_AVX2 void floatToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
@@ -264,6 +269,10 @@ TOVI_AVX2 void floatToXbgr1555(const unsigned char* source, unsigned char* desti
     chunkedrows::throughXrgb8888(floatToXrgb8888, intToXbgr1555, 2, source, destination, count);
 }
 
-} // namespace tovi::avx2rows
+} // namespace
+
+TOVI_ROW_TABLE(avx2Rows);
+
+} // namespace tovi::rows
 
 #endif

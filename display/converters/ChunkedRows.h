@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/converters/Rows.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -11,10 +13,8 @@ namespace tovi::chunkedrows {
 
 inline constexpr std::uint32_t blockPixels = 256;
 
-using Row = void (*)(const unsigned char* source, unsigned char* destination, std::uint32_t count);
-
-inline void throughXrgb8888(Row floatRow, Row intRow, std::uint32_t destinationSize, const unsigned char* source,
-                            unsigned char* destination, std::uint32_t count)
+inline void throughXrgb8888(rows::Row floatRow, rows::Row intRow, std::uint32_t destinationSize,
+                            const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
     alignas(32) unsigned char block[blockPixels * 4];
     while (count != 0) {

@@ -1,59 +1,50 @@
 #include "display/PixelConverter.h"
 
-#include "display/converters/Converters.h"
+#include "display/converters/RowConverter.h"
+
+#include <array>
+#include <utility>
 
 namespace tovi {
 
 namespace {
 
-// The shared instances, initialised at compile time: they exist before any
-// code runs, whatever the order of static initialisation.
-constinit XBGRFFFFToXBGRFFFFConverter floatToFloat;
-constinit XBGRFFFFToXRGB8888Converter floatToXrgb8888;
-constinit XBGRFFFFToXBGR8888Converter floatToXbgr8888;
-constinit XBGRFFFFToRGB888Converter floatToRgb888;
-constinit XBGRFFFFToBGR888Converter floatToBgr888;
-constinit XBGRFFFFToRGB565Converter floatToRgb565;
-constinit XBGRFFFFToBGR565Converter floatToBgr565;
-constinit XBGRFFFFToXRGB1555Converter floatToXrgb1555;
-constinit XBGRFFFFToXBGR1555Converter floatToXbgr1555;
-constinit XRGB8888ToXBGRFFFFConverter intToFloat;
-constinit XRGB8888ToXRGB8888Converter intToInt;
-constinit XRGB8888ToXBGR8888Converter intToXbgr8888;
-constinit XRGB8888ToRGB888Converter intToRgb888;
-constinit XRGB8888ToBGR888Converter intToBgr888;
-constinit XRGB8888ToRGB565Converter intToRgb565;
-constinit XRGB8888ToBGR565Converter intToBgr565;
-constinit XRGB8888ToXRGB1555Converter intToXrgb1555;
-constinit XRGB8888ToXBGR1555Converter intToXbgr1555;
+// The eighteen converters, each over the row the given table holds for its
+// pair; the two slots of Unknown are never handed out.
+class ConverterSet {
+public:
+    explicit ConverterSet(const rows::RowTable& rows)
+        : converters(convertersOver(rows, std::make_index_sequence<rows::pairSlots>{}))
+    {
+    }
 
-// Indexed by destination format; index 0 (Unknown) has no converter.
-PixelConverter* const fromFloat[10] = {
-    nullptr,          &floatToXrgb8888, &floatToXbgr8888, &floatToRgb888,   &floatToBgr888,
-    &floatToRgb565,   &floatToBgr565,   &floatToXrgb1555, &floatToXbgr1555, &floatToFloat,
-};
-PixelConverter* const fromInt[10] = {
-    nullptr,        &intToInt,      &intToXbgr8888, &intToRgb888,   &intToBgr888,
-    &intToRgb565,   &intToBgr565,   &intToXrgb1555, &intToXbgr1555, &intToFloat,
+    PixelConverter* find(PixelFormat source, PixelFormat destination)
+    {
+        const std::ptrdiff_t slot = rows::pairSlot(source, destination);
+        return slot < 0 ? nullptr : &converters[static_cast<std::size_t>(slot)];
+    }
+
+private:
+    using Converters = std::array<RowConverter, rows::pairSlots>;
+
+    template <std::size_t... slot>
+    static Converters convertersOver(const rows::RowTable& rows, std::index_sequence<slot...>)
+    {
+        return {RowConverter(rows[slot])...};
+    }
+
+    Converters converters;
 };
 
 } // namespace
 
 PixelConverter* findConverter(PixelFormat source, PixelFormat destination)
 {
-    // Any value may arrive here, not only the enumerators: the unsigned
-    // comparison rejects everything outside the table.
-    const auto index = static_cast<std::uint32_t>(destination);
-    if (index >= 10) {
-        return nullptr;
-    }
-    if (source == XBGRFFFF) {
-        return fromFloat[index];
-    }
-    if (source == XRGB8888) {
-        return fromInt[index];
-    }
-    return nullptr;
+    // Made by the first call, over the rows of the widest instruction set the
+    // processor runs, as a blit is chosen once per pair of surfaces: no row
+    // asks the processor again. Static storage, for the program's life.
+    static ConverterSet converters(rows::fastestRows());
+    return converters.find(source, destination);
 }
 
 } // namespace tovi

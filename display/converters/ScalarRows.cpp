@@ -1,15 +1,16 @@
-#include "display/converters/ScalarRows.h"
-
 #include "display/converters/ChannelRules.h"
+#include "display/converters/Rows.h"
 
-namespace tovi::scalarrows {
+// Plain per-pixel loops: the whole conversion on processors without a vector
+// path, and the end of the rows the vector paths leave over.
+namespace tovi::rows {
+
+namespace {
 
 using namespace pixelrules;
 
-namespace {
 constexpr std::uint32_t floatSize = 16;
 constexpr std::uint32_t intSize = 4;
-} // namespace
 
 void floatToXrgb8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
@@ -153,4 +154,8 @@ void intToXbgr1555(const unsigned char* source, unsigned char* destination, std:
     }
 }
 
-} // namespace tovi::scalarrows
+} // namespace
+
+TOVI_ROW_TABLE(scalarRows);
+
+} // namespace tovi::rows

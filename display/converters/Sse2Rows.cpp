@@ -1,15 +1,20 @@
-#include "display/converters/VectorRows.h"
+#include "display/converters/Rows.h"
 
 #if defined(TOVI_HAS_SSE2_ROWS)
 
 #include "display/converters/ChunkedRows.h"
-#include "display/converters/ScalarRows.h"
 
 #include <emmintrin.h>
 
-namespace tovi::sse2rows {
+namespace tovi::rows {
 
 namespace {
+
+// The scalar row of a pair, which finishes what the vector groups leave.
+Row scalarRow(PixelFormat source, PixelFormat destination)
+{
+    return findRow(scalarRows, source, destination);
+}
 
 inline __m128i loadWords(const unsigned char* p)
 {
@@ -21,7 +26,7 @@ inline void storeWords(unsigned char* p, __m128i v)
 }
 
 // One float pixel to four 32-bit lanes holding unused, blue, green and red as
-// 8-bit values before clamping (see VectorRows.h).
+// 8-bit values before clamping (see Rows.h).
 inline __m128i unclampedChannels(const unsigned char* p)
 {
     const __m128 sum = _mm_add_ps(_mm_loadu_ps(reinterpret_cast<const float*>(p)), _mm_set1_ps(1.0f));
@@ -54,7 +59,7 @@ inline __m128i packPairsOfThreeBytes(__m128i w)
 // stops while one still lies inside the row.
 template <bool swap>
 inline void intToThreeBytes(const unsigned char* source, unsigned char* destination, std::uint32_t count,
-                            scalarrows::Row tail)
+                            Row tail)
 {
     const auto four = [](const unsigned char* s, unsigned char* d) {
         __m128i w = loadWords(s);
@@ -85,7 +90,7 @@ inline void intToThreeBytes(const unsigned char* source, unsigned char* destinat
 // 0x8000 into its range and moved back up afterwards.
 template <__m128i (*shape)(__m128i)>
 inline void intToSixteenBits(const unsigned char* source, unsigned char* destination, std::uint32_t count,
-                             scalarrows::Row tail)
+                             Row tail)
 {
     const __m128i bias = _mm_set1_epi32(0x8000);
     const __m128i unbias = _mm_set1_epi16(static_cast<short>(0x8000));
@@ -129,8 +134,6 @@ inline __m128i xbgr1555Shape(__m128i w)
     return _mm_or_si128(redAndBlue(w, 1 << 10, 1), fieldRight(w, 6, 0x03E0));
 }
 
-} // namespace
-
 void floatToXrgb8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
     std::uint32_t i = 0;
@@ -142,7 +145,7 @@ void floatToXrgb8888(const unsigned char* source, unsigned char* destination, st
         // moves the colours into place and leaves the top byte 0.
         storeWords(destination + 4 * std::size_t{i}, _mm_srli_epi32(_mm_packus_epi16(low, high), 8));
     }
-    scalarrows::floatToXrgb8888(source + 16 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
+    scalarRow(XBGRFFFF, XRGB8888)(source + 16 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
 }
 
 void intToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
@@ -161,37 +164,37 @@ void intToXbgr8888(const unsigned char* source, unsigned char* destination, std:
     for (; i + 4 <= count; i += 4) {
         storeWords(destination + 4 * std::size_t{i}, swapRedBlue(loadWords(source + 4 * std::size_t{i})));
     }
-    scalarrows::intToXbgr8888(source + 4 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
+    scalarRow(XRGB8888, XBGR8888)(source + 4 * std::size_t{i}, destination + 4 * std::size_t{i}, count - i);
 }
 
 void intToRgb888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToThreeBytes<true>(source, destination, count, scalarrows::intToRgb888);
+    intToThreeBytes<true>(source, destination, count, scalarRow(XRGB8888, RGB888));
 }
 
 void intToBgr888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToThreeBytes<false>(source, destination, count, scalarrows::intToBgr888);
+    intToThreeBytes<false>(source, destination, count, scalarRow(XRGB8888, BGR888));
 }
 
 void intToRgb565(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<rgb565Shape>(source, destination, count, scalarrows::intToRgb565);
+    intToSixteenBits<rgb565Shape>(source, destination, count, scalarRow(XRGB8888, RGB565));
 }
 
 void intToBgr565(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<bgr565Shape>(source, destination, count, scalarrows::intToBgr565);
+    intToSixteenBits<bgr565Shape>(source, destination, count, scalarRow(XRGB8888, BGR565));
 }
 
 void intToXrgb1555(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<xrgb1555Shape>(source, destination, count, scalarrows::intToXrgb1555);
+    intToSixteenBits<xrgb1555Shape>(source, destination, count, scalarRow(XRGB8888, XRGB1555));
 }
 
 void intToXbgr1555(const unsigned char* source, unsigned char* destination, std::uint32_t count)
 {
-    intToSixteenBits<xbgr1555Shape>(source, destination, count, scalarrows::intToXbgr1555);
+    intToSixteenBits<xbgr1555Shape>(source, destination, count, scalarRow(XRGB8888, XBGR1555));
 }
 
 // Float 0 of every destination pixel is left unwritten: each pixel gets one
@@ -214,7 +217,7 @@ void intToFloat(const unsigned char* source, unsigned char* destination, std::ui
             _mm_storeu_si32(d + 12, _mm_castps_si128(_mm_movehl_ps(v, v)));
         }
     }
-    scalarrows::intToFloat(source + 4 * std::size_t{i}, destination + 16 * std::size_t{i}, count - i);
+    scalarRow(XRGB8888, XBGRFFFF)(source + 4 * std::size_t{i}, destination + 16 * std::size_t{i}, count - i);
 }
 
 void floatToXbgr8888(const unsigned char* source, unsigned char* destination, std::uint32_t count)
@@ -246,6 +249,10 @@ void floatToXbgr1555(const unsigned char* source, unsigned char* destination, st
     chunkedrows::throughXrgb8888(floatToXrgb8888, intToXbgr1555, 2, source, destination, count);
 }
 
-} // namespace tovi::sse2rows
+} // namespace
+
+TOVI_ROW_TABLE(sse2Rows);
+
+} // namespace tovi::rows
 
 #endif

@@ -1,6 +1,6 @@
 #include "display/PixelConverter.h"
 #include "display/converters/ChannelRules.h"
-#include "display/converters/VectorRows.h"
+#include "display/converters/Rows.h"
 #include "tests/display/ConverterReference.h"
 
 #include <gtest/gtest.h>
@@ -50,8 +50,9 @@ void checkRange(std::uint64_t begin, std::uint64_t end, Failures& failures)
         toWide->convert(pixels.data(), wide.data(), count);
         toNarrow->convert(pixels.data(), narrow.data(), count);
 #if defined(TOVI_HAS_SSE2_ROWS)
-        tovi::sse2rows::floatToXrgb8888(reinterpret_cast<const unsigned char*>(pixels.data()),
-                                  reinterpret_cast<unsigned char*>(baseline.data()), count);
+        tovi::rows::findRow(tovi::rows::sse2Rows, tovi::XBGRFFFF, tovi::XRGB8888)(
+            reinterpret_cast<const unsigned char*>(pixels.data()), reinterpret_cast<unsigned char*>(baseline.data()),
+            count);
 #else
         std::copy(wide.begin(), wide.end(), baseline.begin());
 #endif

@@ -2,8 +2,7 @@
 #include "display/PixelTypes.h"
 #include "display/converters/BitCast.h"
 #include "display/converters/ChannelRules.h"
-#include "display/converters/ScalarRows.h"
-#include "display/converters/VectorRows.h"
+#include "display/converters/Rows.h"
 #include "tests/display/ConverterReference.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 namespace {
 
 using reference::bitsToFloat;
-using Row = tovi::scalarrows::Row;
 
 constexpr std::uint32_t maxBits(unsigned bits)
 {
@@ -181,52 +179,51 @@ struct Conversion {
     const char* name;
     tovi::PixelFormat from;
     tovi::PixelFormat to;
-    std::array<Row, 3> paths; // scalar, SSE2, AVX2; null where there is none
 };
-
-#if defined(TOVI_HAS_SSE2_ROWS)
-#define TOVI_SSE2(name) tovi::sse2rows::name
-#else
-#define TOVI_SSE2(name) nullptr
-#endif
-#if defined(TOVI_HAS_AVX2_ROWS)
-#define TOVI_AVX2_ROW(name) tovi::avx2rows::name
-#else
-#define TOVI_AVX2_ROW(name) nullptr
-#endif
-#define TOVI_CONVERSION(name, from, to) \
-    Conversion{#name, from, to, {tovi::scalarrows::name, TOVI_SSE2(name), TOVI_AVX2_ROW(name)}}
 
 const Conversion conversions[] = {
-    {"floatCopy", tovi::XBGRFFFF, tovi::XBGRFFFF, {}},
-    TOVI_CONVERSION(floatToXrgb8888, tovi::XBGRFFFF, tovi::XRGB8888),
-    TOVI_CONVERSION(floatToXbgr8888, tovi::XBGRFFFF, tovi::XBGR8888),
-    TOVI_CONVERSION(floatToRgb888, tovi::XBGRFFFF, tovi::RGB888),
-    TOVI_CONVERSION(floatToBgr888, tovi::XBGRFFFF, tovi::BGR888),
-    TOVI_CONVERSION(floatToRgb565, tovi::XBGRFFFF, tovi::RGB565),
-    TOVI_CONVERSION(floatToBgr565, tovi::XBGRFFFF, tovi::BGR565),
-    TOVI_CONVERSION(floatToXrgb1555, tovi::XBGRFFFF, tovi::XRGB1555),
-    TOVI_CONVERSION(floatToXbgr1555, tovi::XBGRFFFF, tovi::XBGR1555),
-    TOVI_CONVERSION(intToFloat, tovi::XRGB8888, tovi::XBGRFFFF),
-    {"intCopy", tovi::XRGB8888, tovi::XRGB8888, {}},
-    TOVI_CONVERSION(intToXbgr8888, tovi::XRGB8888, tovi::XBGR8888),
-    TOVI_CONVERSION(intToRgb888, tovi::XRGB8888, tovi::RGB888),
-    TOVI_CONVERSION(intToBgr888, tovi::XRGB8888, tovi::BGR888),
-    TOVI_CONVERSION(intToRgb565, tovi::XRGB8888, tovi::RGB565),
-    TOVI_CONVERSION(intToBgr565, tovi::XRGB8888, tovi::BGR565),
-    TOVI_CONVERSION(intToXrgb1555, tovi::XRGB8888, tovi::XRGB1555),
-    TOVI_CONVERSION(intToXbgr1555, tovi::XRGB8888, tovi::XBGR1555),
+    {"floatCopy", tovi::XBGRFFFF, tovi::XBGRFFFF},
+    {"floatToXrgb8888", tovi::XBGRFFFF, tovi::XRGB8888},
+    {"floatToXbgr8888", tovi::XBGRFFFF, tovi::XBGR8888},
+    {"floatToRgb888", tovi::XBGRFFFF, tovi::RGB888},
+    {"floatToBgr888", tovi::XBGRFFFF, tovi::BGR888},
+    {"floatToRgb565", tovi::XBGRFFFF, tovi::RGB565},
+    {"floatToBgr565", tovi::XBGRFFFF, tovi::BGR565},
+    {"floatToXrgb1555", tovi::XBGRFFFF, tovi::XRGB1555},
+    {"floatToXbgr1555", tovi::XBGRFFFF, tovi::XBGR1555},
+    {"intToFloat", tovi::XRGB8888, tovi::XBGRFFFF},
+    {"intCopy", tovi::XRGB8888, tovi::XRGB8888},
+    {"intToXbgr8888", tovi::XRGB8888, tovi::XBGR8888},
+    {"intToRgb888", tovi::XRGB8888, tovi::RGB888},
+    {"intToBgr888", tovi::XRGB8888, tovi::BGR888},
+    {"intToRgb565", tovi::XRGB8888, tovi::RGB565},
+    {"intToBgr565", tovi::XRGB8888, tovi::BGR565},
+    {"intToXrgb1555", tovi::XRGB8888, tovi::XRGB1555},
+    {"intToXbgr1555", tovi::XRGB8888, tovi::XBGR1555},
 };
 
-bool pathAvailable([[maybe_unused]] std::size_t path)
+// One way through the conversions: the rows of an instruction set, or (rows
+// null) the converters as findConverter hands them out.
+struct Path {
+    const char* name;
+    const tovi::rows::RowTable* rows;
+};
+
+// Every instruction set this processor runs, and the converters.
+std::vector<Path> pathsToTest()
 {
+    std::vector<Path> paths = {{"scalar", &tovi::rows::scalarRows}};
+#if defined(TOVI_HAS_SSE2_ROWS)
+    paths.push_back({"sse2", &tovi::rows::sse2Rows});
+#endif
 #if defined(TOVI_HAS_AVX2_ROWS)
-    if (path == 2) {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2");
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+        paths.push_back({"avx2", &tovi::rows::avx2Rows});
     }
 #endif
-    return true;
+    paths.push_back({"converter", nullptr});
+    return paths;
 }
 
 // Float channels mixing the special values, values within a few units of the
@@ -307,15 +304,12 @@ TEST(ConverterPaths, EveryPathMatchesTheRuleOnAwkwardRows)
     const std::pair<std::size_t, std::size_t> offsets[] = {{0, 0},  {1, 3},   {3, 1},   {8, 5},
                                                            {16, 16}, {4, 12}, {12, 20}, {20, 2}};
     std::mt19937 random(20261211);
+    const std::vector<Path> paths = pathsToTest();
     for (const Conversion& c : conversions) {
-        // path 3 is the converter itself, as findConverter hands it out
-        for (std::size_t path = 0; path < 4; ++path) {
-            if (path < 3 && (c.paths[path] == nullptr || !pathAvailable(path))) {
-                continue;
-            }
+        for (const Path& path : paths) {
             for (std::uint32_t count : counts) {
                 for (auto [sourceOffset, destinationOffset] : offsets) {
-                    SCOPED_TRACE(testing::Message() << c.name << " path " << path << " count " << count
+                    SCOPED_TRACE(testing::Message() << c.name << " path " << path.name << " count " << count
                                                     << " offsets " << sourceOffset << "/" << destinationOffset);
                     const std::vector<unsigned char> pixels = makeSource(c.from, count, random);
                     std::vector<unsigned char> source(32 + sourceOffset + pixels.size() + 32, 0x3C);
@@ -324,8 +318,9 @@ TEST(ConverterPaths, EveryPathMatchesTheRuleOnAwkwardRows)
                     const std::size_t size = 32 + destinationOffset + std::size_t{count} * reference::bytesPerPixel(c.to) + 40;
                     std::vector<unsigned char> destination(size, fill);
                     const std::size_t destinationStart = toBoundary(destination.data()) + destinationOffset;
-                    if (path < 3) {
-                        c.paths[path](source.data() + sourceStart, destination.data() + destinationStart, count);
+                    if (path.rows != nullptr) {
+                        tovi::rows::findRow(*path.rows, c.from, c.to)(source.data() + sourceStart,
+                                                                      destination.data() + destinationStart, count);
                     } else {
                         tovi::findConverter(c.from, c.to)->convert(source.data() + sourceStart,
                                                              destination.data() + destinationStart, count);
