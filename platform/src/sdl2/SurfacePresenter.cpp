@@ -33,6 +33,30 @@ SurfacePresenter::SurfacePresenter(SDL_Window* window, std::unique_ptr<ShmImages
 
 SurfacePresenter::~SurfacePresenter() = default;
 
+SDL_Renderer* SurfacePresenter::MenuCanvas::over(const Canvas& c)
+{
+    if (c.pixels != pixels_ || c.width != width_ || c.height != height_ || c.pitch != pitch_) {
+        release();
+        surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(c.pixels, c.width, c.height, 32, c.pitch,
+                                                          SDL_PIXELFORMAT_RGB888));
+        if (surface_ != nullptr) {
+            renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+        }
+        pixels_ = c.pixels;
+        width_ = c.width;
+        height_ = c.height;
+        pitch_ = c.pitch;
+    }
+    return renderer_.get();
+}
+
+void SurfacePresenter::MenuCanvas::release()
+{
+    renderer_.reset();
+    surface_.reset();
+    pixels_ = nullptr;
+}
+
 void SurfacePresenter::rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, std::uint32_t outline,
                                  const SystemMenuOverlay* menu)
 {
@@ -167,21 +191,18 @@ void SurfacePresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_
                               const SystemMenuOverlay* menu, bool whole, RECT changed, bool complete)
 {
     if (menu != nullptr) {
-        // A software renderer over the image, only while drawing the menu.
-        SDL_Surface* over = SDL_CreateRGBSurfaceWithFormatFrom(c.pixels, c.width, c.height, 32, c.pitch,
-                                                               SDL_PIXELFORMAT_RGB888);
-        SDL_Renderer* overlay = over != nullptr ? SDL_CreateSoftwareRenderer(over) : nullptr;
-        if (overlay != nullptr) {
+        if (SDL_Renderer* overlay = menuCanvases_[static_cast<std::size_t>(c.index)].over(c)) {
             menu->draw(overlay, client.x, client.y);
             SDL_RenderPresent(overlay);
-            SDL_DestroyRenderer(overlay);
         }
-        SDL_FreeSurface(over);
         barsDrawn_.fill(false);
         menuShown_ = true;
         whole = true;
     } else if (menuShown_) {
         menuShown_ = false;
+        for (MenuCanvas& canvas : menuCanvases_) {
+            canvas.release();
+        }
         if (frame == nullptr) {
             pictureLost_ = true;  // the closed menu's pixels stay until the next frame
         }

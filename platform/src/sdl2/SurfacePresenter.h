@@ -42,6 +42,31 @@ public:
     };
 
 private:
+    // A software renderer over one image, for drawing the system menu into
+    // it: made when the menu is first drawn there and kept while the menu
+    // stays open, so that the frames under an open menu make none.
+    class MenuCanvas {
+    public:
+        // The renderer over `canvas`, made anew only for another image; null
+        // where SDL cannot make one.
+        SDL_Renderer* over(const Canvas& canvas);
+        void release();
+
+    private:
+        struct FreeSurface {
+            void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+        };
+        struct DestroyRenderer {
+            void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+        };
+        std::unique_ptr<SDL_Surface, FreeSurface> surface_;
+        std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;  // declared after: destroyed first
+        const unsigned char* pixels_ = nullptr;
+        int width_ = 0;
+        int height_ = 0;
+        int pitch_ = 0;
+    };
+
     void finish(const Canvas& canvas, const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
                 bool whole, RECT changed = RECT{}, bool complete = true);
     Canvas surfaceCanvas();
@@ -57,6 +82,7 @@ private:
     // geometry it was drawn for.
     std::array<bool, 2> barsDrawn_{};
     std::array<RECT, 2> barsFor_{};
+    std::array<MenuCanvas, 2> menuCanvases_{};
     bool menuShown_ = false;
     bool pictureLost_ = false;
     desktop::NearestStretch stretch_;
