@@ -18,6 +18,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libasound2-dev
     libsdl2-dev libopenmpt-dev libpng-dev
+    # dpkg-source unpacks libopenmpt's source package for the Windows and web builds.
+    dpkg-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
     xvfb xdotool x11-utils imagemagick libx11-dev
     libxext-dev
