@@ -1,7 +1,7 @@
 #include "sound/linux/SdlOutput.h"
 
 #include "sound/linux/AlsaProbeDiagnostics.h"
-#include "sound/linux/Mixer.h"
+#include "sound/core/Mixer.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/linux/AudioOutput.h"
+#include "sound/core/AudioOutput.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,41 +1,52 @@
 #pragma once
 
+#include "sound/core/AudioOutput.h"
+
 #include <windows.h>
+
+#include <mmreg.h>
+#include <mmsystem.h>
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
-// Sound out through waveOut, fed by its own thread. The thread keeps a few
-// short buffers queued and asks the source to fill each one as the device
-// hands it back. Where no device opens, nothing plays and nothing fails.
-class WaveOutput {
+namespace sound {
+
+// The mixer played through waveOut, fed by a thread of its own that keeps a
+// few short buffers queued and renders into each as the device hands it back.
+// The device takes the mixer's floats as they are; one that takes only 16-bit
+// samples gets them converted.
+class WaveOutput final : public AudioOutput {
 public:
-    using Source = std::function<void(std::int16_t* stereoFrames, int frameCount)>;
+    // Null when no waveOut device opens.
+    static std::unique_ptr<WaveOutput> open(Mixer& mixer, int mixRate);
+    ~WaveOutput() override;
 
-    WaveOutput() = default;
-    ~WaveOutput();
-
-    WaveOutput(const WaveOutput&) = delete;
-    WaveOutput& operator=(const WaveOutput&) = delete;
-
-    // True when a device opened; false means the output stays silent.
-    bool start(int mixRate, Source source);
-    void stop();
+    void lock() override;
+    void unlock() override;
 
 private:
     static constexpr int bufferCount = 4;
     static constexpr int framesPerBuffer = 1024;
 
+    WaveOutput(Mixer& mixer, HWAVEOUT device, HANDLE bufferDone, bool floatSamples);
     void run();
+    void fill(WAVEHDR& header);
 
-    HWAVEOUT device_ = nullptr;
-    HANDLE bufferDone_ = nullptr;
-    Source source_;
-    std::vector<std::int16_t> samples_;
-    WAVEHDR headers_[bufferCount] = {};
-    std::atomic<bool> running_{false};
-    std::thread thread_;
+    Mixer& mixer;
+    HWAVEOUT device;
+    HANDLE bufferDone;
+    bool floatSamples;
+    std::mutex mixing;
+    std::vector<float> mixed;
+    std::vector<std::uint8_t> samples;
+    WAVEHDR headers[bufferCount] = {};
+    std::atomic<bool> running{true};
+    std::thread worker;
 };
+
+} // namespace sound

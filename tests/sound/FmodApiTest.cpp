@@ -29,6 +29,23 @@ TEST_F(FmodApi, PlaysTheMusicModuleTheWayTheIntroDoes) {
     EXPECT_TRUE(FMUSIC_FreeSong(song));
 }
 
+TEST_F(FmodApi, LoadsEveryFormatTheDecoderKnowsAndRefusesACutFile) {
+    ASSERT_TRUE(FSOUND_Init(32000, 32, 0));
+    ScratchFolder scratch;
+    for (const char* name : {"test-6chn.mod", "test-8chn.mod", "test.s3m", "test.xm"}) {
+        const std::string path = std::string(TOVI_TEST_MODULES_DIR) + "/" + name;
+        FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
+        ASSERT_NE(song, nullptr) << name;
+        EXPECT_TRUE(FMUSIC_PlaySong(song)) << name;
+        EXPECT_TRUE(FMUSIC_FreeSong(song)) << name;
+
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        bytes.pop_back();
+        EXPECT_EQ(FMUSIC_LoadSong(scratch.write(name, bytes).c_str()), nullptr) << name << " one byte short";
+    }
+}
+
 TEST_F(FmodApi, MisuseIsHarmless) {
     EXPECT_EQ(FMUSIC_LoadSong(TOVI_MUSIC_MODULE_PATH), nullptr); // before init
     EXPECT_FALSE(FMUSIC_PlaySong(nullptr));

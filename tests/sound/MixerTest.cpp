@@ -1,5 +1,5 @@
-#include "sound/linux/Mixer.h"
-#include "sound/linux/SilentOutput.h"
+#include "sound/core/Mixer.h"
+#include "sound/core/SilentOutput.h"
 #include "tests/sound/SoundTestFiles.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sound/linux/ModuleCompleteness.h"
+#include "sound/core/ModuleCompleteness.h"
 #include "tests/sound/SoundTestFiles.h"
 #include "tools/make_module/Composition.h"
 #include "tools/make_module/ModuleFile.h"
@@ -22,8 +22,8 @@ TEST(MusicModule, IsAFourChannelProTrackerFileOfItsDeclaredSize) {
     EXPECT_EQ(std::string(bytes.begin() + 1080, bytes.begin() + 1084), "M.K.");
     const std::string title(bytes.begin(), bytes.begin() + 20);
     EXPECT_EQ(title.substr(0, title.find('\0')), "tovi theme 2026");
-    EXPECT_FALSE(sound::isTruncatedProTracker(bytes));
-    EXPECT_TRUE(sound::isTruncatedProTracker({bytes.data(), bytes.size() - 1}));
+    EXPECT_FALSE(sound::isTruncatedModule(bytes));
+    EXPECT_TRUE(sound::isTruncatedModule({bytes.data(), bytes.size() - 1}));
 }
 
 TEST(MusicModule, NotesOutsideTheTableAreRefused) {

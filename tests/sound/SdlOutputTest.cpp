@@ -1,4 +1,4 @@
-#include "sound/linux/Mixer.h"
+#include "sound/core/Mixer.h"
 #include "sound/linux/SdlOutput.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-#include "sound/linux/SoundSystem.h"
+#include "sound/core/SoundSystem.h"
+#include "sound/linux/SdlOutput.h"
 #include "tests/sound/SoundTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ protected:
     static void TearDownTestSuite() { unsetenv("SDL_AUDIODRIVER"); }
     void TearDown() override { system.close(); }
 
-    sound::SoundSystem system;
+    sound::SoundSystem system{&sound::SdlOutput::open};
 };
 
 TEST_F(SoundSystemWithoutDevice, PlaysSilentlyWhenNoDeviceOpens) {
@@ -67,7 +68,7 @@ TEST_F(SoundSystemWithoutDevice, MisuseIsHarmless) {
 }
 
 TEST_F(SoundSystemWithoutDevice, EndsCleanlyWithoutClose) {
-    sound::SoundSystem scoped;
+    sound::SoundSystem scoped{&sound::SdlOutput::open};
     ASSERT_TRUE(scoped.init(32000, 32));
     EXPECT_TRUE(scoped.play(scoped.load(TOVI_MUSIC_MODULE_PATH)));
     // Destroyed while playing: the output stops before the song goes.

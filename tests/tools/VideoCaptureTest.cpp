@@ -1,4 +1,4 @@
-#include "sound/linux/ModulePlayer.h"
+#include "sound/core/ModulePlayer.h"
 #include "tests/tools/CaptureToolFixture.h"
 #include "tests/tools/DecodedVideo.h"
 

@@ -15,7 +15,7 @@ esac
 cd "$(dirname "$0")/../.."
 jobs=${TOVI_JOBS:-2}
 targets=(intro_windowed intro_fullscreen fmod_version374 fmod_initfails
-         intro_windowed_d3dlog intro_fullscreen_d3dlog waveout_probe fmod_calls_probe sound_match_probe)
+         intro_windowed_d3dlog intro_fullscreen_d3dlog waveout_probe fmod_calls_probe fmod_play_probe)
 
 # One after the other: both share the host build that writes the module.
 for arch in x64 x86; do

@@ -24,7 +24,8 @@ done
 for file in bin/intro_windowed.exe bin/intro_fullscreen.exe bin/fmod.dll bin/rezov_ud_ari.mod \
             variants/version-3.74/fmod.dll variants/init-fails/fmod.dll \
             probe/intro_windowed_d3dlog.exe probe/intro_fullscreen_d3dlog.exe probe/waveout_probe.exe \
-            probe/fmod_calls_probe.exe probe/sound_match_probe.exe; do
+            probe/fmod_calls_probe.exe probe/fmod_play_probe.exe host/sound_match \
+            test-modules/test-6chn.mod test-modules/test-8chn.mod test-modules/test.s3m test-modules/test.xm; do
     [[ -f "$build/$file" ]] || { echo "wine-tests: $build/$file missing; build the windows preset first" >&2; exit 2; }
 done
 
@@ -482,7 +483,8 @@ toggle_case() {
 toggle_case
 
 # Sound: an ALSA device that writes what it plays to a file. waveOut opens on
-# it, and what the program played equals the module player's own render.
+# it, and what a program played equals, bit for bit, the render of the same
+# module by Linux's sound library (host/sound_match).
 printf 'pcm.!default {\n    type file\n    slave.pcm "null"\n    file "%s"\n    format "raw"\n}\n' \
     "$work/sound/played.raw" >"$work/alsa-file.conf"
 withFileDevice="/usr/share/alsa/alsa.conf:$work/alsa-file.conf"
@@ -492,6 +494,14 @@ if grep -q 'open: yes' "$work/waveout-file.out"; then
 else
     fail "ALSA file device: $(tr -d '\r' <"$work/waveout-file.out")"
 fi
+sound_matches() { # what module seconds
+    local match
+    if match=$("$build/host/sound_match" "$work/sound/$2" 32000 "$work/sound/played.raw" "$3"); then
+        pass "$1: $match"
+    else
+        fail "$1: $match"
+    fi
+}
 rm -f "$work/sound/played.raw"
 ALSA_CONFIG_PATH=$withFileDevice start sound intro_windowed.exe
 if id=$(waitwindow 15); then
@@ -501,11 +511,35 @@ fi
 finish 10
 status=$?
 if [[ $status -ne 0 ]]; then fail "sound: the program ended with status $status"; fi
-if match=$(cd "$work/sound" && wine "$build/probe/sound_match_probe.exe" rezov_ud_ari.mod 32000 played.raw 2 2>/dev/null); then
-    pass "sound: $(tr -d '\r' <<<"$match")"
-else
-    fail "sound: $(tr -d '\r' <<<"$match")"
-fi
+sound_matches "sound of the intro" rezov_ud_ari.mod 2
+
+# Through the six calls alone: the first 10 s of our module, then the test
+# modules of every other format our generators write.
+cp "$build/probe/fmod_play_probe.exe" "$build"/test-modules/* "$work/sound/"
+play_case() { # module seconds-played seconds-compared
+    rm -f "$work/sound/played.raw"
+    local out
+    out=$(cd "$work/sound" && ALSA_CONFIG_PATH=$withFileDevice wine fmod_play_probe.exe "$1" 32000 "$2" 2>/dev/null | tr -d '\r')
+    if [[ "$out" != played ]]; then fail "$1 through the six calls: $out"; return; fi
+    sound_matches "$1 through the six calls" "$1" "$3"
+}
+play_case rezov_ud_ari.mod 10.5 10
+for module in test-6chn.mod test-8chn.mod test.s3m test.xm; do play_case "$module" 2.5 2; done
+
+# Cut short or damaged, in every format: refused with a null handle, no crash.
+for module in rezov_ud_ari.mod test-6chn.mod test-8chn.mod test.s3m test.xm; do
+    size=$(stat -c %s "$work/sound/$module")
+    head -c $((size - 1)) "$work/sound/$module" >"$work/sound/short-$module"
+    head -c $((size / 2)) "$work/sound/$module" >"$work/sound/half-$module"
+    # A header that declares sixteen times the patterns or data there are.
+    { head -c 36 "$work/sound/$module"; printf '\x40\x40'; tail -c +39 "$work/sound/$module"; } >"$work/sound/damaged-$module"
+    for variant in short half; do
+        out=$(cd "$work/sound" && wine fmod_play_probe.exe "$variant-$module" 32000 0 2>/dev/null | tr -d '\r')
+        if [[ "$out" == refused ]]; then pass "$variant $module refused"; else fail "$variant $module: $out"; fi
+    done
+    out=$(cd "$work/sound" && wine fmod_play_probe.exe "damaged-$module" 32000 0.2 2>/dev/null | tr -d '\r')
+    if [[ "$out" == refused || "$out" == played ]]; then pass "damaged $module: $out, no crash"; else fail "damaged $module: $out"; fi
+done
 
 # A screen that has the 400 x 300 mode: Wine's virtual desktop offers it, and
 # the fullscreen program gets the exclusive device, goes windowed and back

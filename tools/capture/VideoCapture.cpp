@@ -2,7 +2,7 @@
 
 #include "intro/Frame.h"
 #include "intro/IntroState.h"
-#include "sound/linux/SongRenderer.h"
+#include "sound/core/SongRenderer.h"
 #include "tools/capture/Ffmpeg.h"
 #include "tools/capture/FrameList.h"
 #include "tools/capture/PictureEncoder.h"

@@ -50,6 +50,15 @@ void putCell(std::vector<std::uint8_t>& out, const Cell& c) {
     out.push_back(static_cast<std::uint8_t>(c.param));
 }
 
+const char* tagOf(int channels) {
+    switch (channels) {
+    case 4: return "M.K.";
+    case 6: return "6CHN";
+    case 8: return "8CHN";
+    default: throw std::invalid_argument("a module has 4, 6 or 8 channels");
+    }
+}
+
 } // namespace
 
 std::vector<std::uint8_t> serialise(const Module& module) {
@@ -61,6 +70,14 @@ std::vector<std::uint8_t> serialise(const Module& module) {
     if (module.patterns.empty() || module.patterns.size() > 64)
         throw std::invalid_argument("a module holds 1 to 64 patterns");
 
+    const std::string tag = tagOf(module.channels);
+    const auto channels = static_cast<std::size_t>(module.channels);
+    for (const Pattern& pattern : module.patterns)
+        for (const Row& row : pattern)
+            for (std::size_t c = channels; c < row.size(); ++c)
+                if (row[c].sample != 0 || row[c].period != 0 || row[c].effect != 0 || row[c].param != 0)
+                    throw std::invalid_argument("a cell past the module's channels is used");
+
     std::vector<std::uint8_t> out;
     putText(out, module.title, 20);
     for (const Sample& s : module.samples)
@@ -70,12 +87,12 @@ std::vector<std::uint8_t> serialise(const Module& module) {
     for (int i = 0; i < maxOrders; ++i)
         out.push_back(static_cast<std::uint8_t>(
             static_cast<std::size_t>(i) < module.orders.size() ? module.orders[static_cast<std::size_t>(i)] : 0));
-    for (char c : std::string("M.K."))
+    for (char c : tag)
         out.push_back(static_cast<std::uint8_t>(c));
     for (const Pattern& pattern : module.patterns)
         for (const Row& row : pattern)
-            for (const Cell& cell : row)
-                putCell(out, cell);
+            for (std::size_t c = 0; c < channels; ++c)
+                putCell(out, row[c]);
     for (const Sample& s : module.samples)
         for (std::int8_t v : s.data)
             out.push_back(static_cast<std::uint8_t>(v));

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-// A four-channel ProTracker module ("M.K.", 31 samples, 64-row patterns) as
-// plain data, and its byte-exact serialisation.
+// A ProTracker module of 4, 6 or 8 channels ("M.K.", "6CHN", "8CHN"; 31
+// samples, 64-row patterns) as plain data, and its byte-exact serialisation.
 namespace make_module {
 
-constexpr int channelCount = 4;
+constexpr int maxChannels = 8;
 constexpr int rowsPerPattern = 64;
 constexpr int sampleSlots = 31;
 constexpr int maxOrders = 128;
@@ -30,11 +30,13 @@ struct Cell {
     int param = 0;    // 0x00 to 0xFF
 };
 
-using Row = std::array<Cell, channelCount>;
+// Cells past the module's channel count stay empty.
+using Row = std::array<Cell, maxChannels>;
 using Pattern = std::array<Row, rowsPerPattern>;
 
 struct Module {
     std::string title;                      // up to 20 characters
+    int channels = 4;                       // 4, 6 or 8
     std::array<Sample, sampleSlots> samples;
     std::vector<Pattern> patterns;
     std::vector<int> orders;                // 1 to 128 pattern numbers

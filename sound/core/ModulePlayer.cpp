@@ -1,6 +1,6 @@
-#include "sound/linux/ModulePlayer.h"
+#include "sound/core/ModulePlayer.h"
 
-#include "sound/linux/ModuleCompleteness.h"
+#include "sound/core/ModuleCompleteness.h"
 
 #include <libopenmpt/libopenmpt.h>
 
@@ -16,10 +16,21 @@ namespace {
 // Far beyond any tracker module; a file this big is not read into memory.
 constexpr std::uintmax_t largestFile = 256u * 1024u * 1024u;
 
+// How every platform renders, so that one module gives the same samples
+// everywhere: eight-tap windowed-sinc interpolation, full stereo separation,
+// the decoder's own volume ramping, no gain, no Amiga filter emulation.
+void applyRenderSettings(openmpt_module* module) {
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_INTERPOLATIONFILTER_LENGTH, 8);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT, 100);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_VOLUMERAMPING_STRENGTH, -1);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_MASTERGAIN_MILLIBEL, 0);
+    openmpt_module_ctl_set_boolean(module, "render.resampler.emulate_amiga", 0);
+}
+
 } // namespace
 
 std::unique_ptr<ModulePlayer> ModulePlayer::fromMemory(std::span<const std::uint8_t> bytes, int mixRate) {
-    if (mixRate < minimumRate || mixRate > maximumRate || bytes.empty() || isTruncatedProTracker(bytes))
+    if (mixRate < minimumRate || mixRate > maximumRate || bytes.empty() || isTruncatedModule(bytes))
         return nullptr;
     int error = 0;
     openmpt_module* module = openmpt_module_create_from_memory2(
@@ -34,6 +45,7 @@ std::unique_ptr<ModulePlayer> ModulePlayer::fromMemory(std::span<const std::uint
     }
     // Play on from the start when the song ends, for as long as it is held.
     openmpt_module_set_repeat_count(module, -1);
+    applyRenderSettings(module);
     return std::unique_ptr<ModulePlayer>(new ModulePlayer(module, mixRate));
 }
 

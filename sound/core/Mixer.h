@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/linux/ModulePlayer.h"
+#include "sound/core/ModulePlayer.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sound/linux/Mixer.h"
-#include "sound/linux/ModulePlayer.h"
+#include "sound/core/Mixer.h"
+#include "sound/core/ModulePlayer.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "sound/linux/SilentOutput.h"
+#include "sound/core/SilentOutput.h"
 
-#include "sound/linux/Mixer.h"
+#include "sound/core/Mixer.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "sound/linux/Mixer.h"
+#include "sound/core/Mixer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,17 +1,13 @@
-#include "sound/linux/SoundSystem.h"
+#include "sound/core/SoundSystem.h"
 
-#include "sound/linux/SdlOutput.h"
-#include "sound/linux/SilentOutput.h"
+#include "sound/core/SilentOutput.h"
 
 #include <algorithm>
 #include <new>
 
 namespace sound {
 
-SoundSystem& SoundSystem::instance() {
-    static SoundSystem system;
-    return system;
-}
+SoundSystem::SoundSystem(OutputOpener openDevice) : openDevice(std::move(openDevice)) {}
 
 SoundSystem::~SoundSystem() { close(); }
 
@@ -23,7 +19,7 @@ bool SoundSystem::init(int mixRate, int maxSoftwareChannels) {
         return false;
     try {
         auto newMixer = std::make_unique<Mixer>();
-        std::unique_ptr<AudioOutput> newOutput = SdlOutput::open(*newMixer, mixRate);
+        std::unique_ptr<AudioOutput> newOutput = openDevice ? openDevice(*newMixer, mixRate) : nullptr;
         deviceOpen = newOutput != nullptr;
         if (!newOutput)
             newOutput = std::make_unique<SilentOutput>(*newMixer, mixRate);

@@ -1,4 +1,4 @@
-#include "sound/linux/SongRenderer.h"
+#include "sound/core/SongRenderer.h"
 
 namespace sound {
 
