@@ -28,3 +28,31 @@ TEST(PresentationChoiceTest, SoftwareRasterisersAreKnownByTheirRendererName)
 }
 
 }  // namespace
+
+namespace {
+
+using sdlhost::Presentation;
+
+// X11 takes our own images; other drivers have none and show frames through
+// SDL's renderer, whatever GL it runs on.
+TEST(PresentationChoiceTest, TheVideoDriverAndItsGlDecide)
+{
+    const struct {
+        const char* videoDriver;
+        const char* glRenderer;
+        Presentation wanted;
+    } cases[] = {
+        {"x11", "llvmpipe (LLVM 15.0.6, 256 bits)", Presentation::WindowSurface},
+        {"x11", "", Presentation::WindowSurface},
+        {"x11", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", Presentation::Renderer},
+        {"wayland", "", Presentation::Renderer},
+        {"wayland", "llvmpipe (LLVM 15.0.6, 256 bits)", Presentation::Renderer},
+        {"KMSDRM", "", Presentation::Renderer},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sdlhost::presentationFor(c.videoDriver, c.glRenderer), c.wanted)
+            << c.videoDriver << " / " << c.glRenderer;
+    }
+}
+
+}  // namespace

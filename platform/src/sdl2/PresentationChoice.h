@@ -1,12 +1,16 @@
 #pragma once
 
-// How the SDL2 host puts pictures on the screen, chosen by what is fast on
-// the machine. Where OpenGL is a software rasteriser, SDL's renderer spends
-// its time in that rasteriser and in the copies it needs; writing the window
-// surface ourselves and handing it to the X server costs a fraction of that
-// with the same pixels. On a real GPU the accelerated renderer stretches for
-// nothing.
+// How the SDL2 host puts pictures on the screen, chosen by what the video
+// driver offers and by what is fast on the machine. X11 takes images of ours
+// straight into the window; where its OpenGL is a software rasteriser, SDL's
+// renderer spends its time in that rasteriser and in the copies it needs, and
+// writing the window ourselves costs a fraction of that with the same pixels.
+// On a real GPU the accelerated renderer stretches for nothing. Other drivers
+// (Wayland) take no images of a client's own: SDL's renderer shows the frames.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string_view>
 
 namespace sdlhost {
@@ -20,10 +24,31 @@ enum class Presentation {
 // softpipe, swrast).
 bool isSoftwareRasteriser(std::string_view glRenderer);
 
-// Asks the accelerated renderer's GL for its name, through a hidden window of
-// its own (so the caller asks once and keeps the answer). No accelerated
-// renderer, or one on a software rasteriser: WindowSurface. Needs SDL's video
-// subsystem.
-Presentation probePresentation();
+// The choice for a video driver (SDL's name) and, under X11, the name of the
+// accelerated renderer's GL (empty when there is none).
+Presentation presentationFor(std::string_view videoDriver, std::string_view glRenderer);
+
+// Asks in a short-lived child process, which starts SDL's video, makes a
+// hidden window with the accelerated renderer and reads its GL's name: the GL
+// driver (tens of megabytes) is loaded there and goes with it, not kept for
+// the life of this process. Started before this process starts SDL's video,
+// it runs beside the making of the first window. A child that fails, prints
+// or hangs counts as no accelerated renderer.
+class PresentationProbe {
+public:
+    PresentationProbe();
+    ~PresentationProbe();
+    PresentationProbe(const PresentationProbe&) = delete;
+    PresentationProbe& operator=(const PresentationProbe&) = delete;
+
+    // Waits for the child's answer (a few seconds at most) the first time.
+    // The child is reaped when this object goes.
+    Presentation answer();
+
+private:
+    pid_t child_ = -1;
+    int pipe_ = -1;
+    std::optional<Presentation> answer_;
+};
 
 }  // namespace sdlhost

@@ -29,6 +29,10 @@ bool SdlHost::videoReady() const
 {
     if (video_ == 0) {
         leaveOutUnreachableWayland();
+        if (!presentation_) {
+            // Beside our own start of the video and the first window.
+            probe_ = std::make_unique<PresentationProbe>();
+        }
         video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
         // Without a display SDL falls back to drivers that show nothing; that
         // is no screen to put windows on.
@@ -36,6 +40,7 @@ bool SdlHost::videoReady() const
         if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             video_ = -1;
+            probe_.reset();
         } else if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
             tolerateVanishedWindows();
             endProgramOnLostDisplay();
@@ -69,7 +74,7 @@ HostWindow* SdlHost::windowFor(const desktop::Window& w)
         return found;
     }
     if (!presentation_) {
-        presentation_ = probePresentation();
+        presentation_ = probe_ != nullptr ? probe_->answer() : Presentation::WindowSurface;
     }
     std::unique_ptr<HostWindow> made = HostWindow::create(w, *presentation_);
     return made != nullptr ? &windows_.add(w.handle, std::move(made)) : nullptr;
