@@ -7,15 +7,17 @@ set -euo pipefail
 
 usage() {
     cat <<'USAGE'
-usage: bench/measure/measure-programs.sh [--seconds N] [--rounds N] [--bin DIR] [--base-bin DIR]
+usage: bench/measure/measure-programs.sh [--seconds N] [--rounds N] [--groups LIST] [--bin DIR] [--base-bin DIR]
   Runs, each round, on virtual X servers (Xvfb):
     cpu         intro_windowed beside plain_sdl2 (and the --base-bin intro_windowed), 1920x1080 screens
     fullscreen  intro_windowed beside intro_fullscreen (and the --base-bin one),
                 on 1920x1080 screens, then on 3840x2160 screens
   and prints one line per program: frames, fps, CPU ms per frame (all threads),
-  the X server's CPU ms per frame, peak memory.
+  peak memory, resident memory late in the run, the time from the process's
+  start to its first frame, and the X server's CPU ms per frame.
   --seconds N    how long each group runs (default 20)
   --rounds N     how often every group runs (default 3)
+  --groups LIST  the groups to run, comma-separated (default cpu,fullscreen)
   --bin DIR      where intro_windowed, intro_fullscreen, plain_sdl2 and
                  libframe_meter.so are (default build/bin)
   --base-bin DIR another build's programs to compare with (optional)
@@ -24,12 +26,14 @@ USAGE
 
 seconds=20
 rounds=3
+groups=cpu,fullscreen
 bin=build/bin
 base=""
 while [[ $# -gt 0 ]]; do
     case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --rounds) rounds="$2"; shift 2 ;;
+    --groups) groups="$2"; shift 2 ;;
     --bin) bin="$2"; shift 2 ;;
     --base-bin) base="$2"; shift 2 ;;
     -h|--help) usage; exit 0 ;;
@@ -100,10 +104,13 @@ run_group() {
 
 for round in $(seq "$rounds"); do
     echo "round $round ($(date -u +%H:%M:%S) UTC, load $(cut -d' ' -f1-3 /proc/loadavg))"
-    echo " cpu, 1920x1080:"
-    group=("intro_windowed=$bin/intro_windowed" "plain_sdl2=$bin/plain_sdl2")
-    [[ -n "$base" ]] && group+=("base_intro_windowed=$base/intro_windowed")
-    run_group 1920x1080 "${group[@]}"
+    if [[ ",$groups," == *,cpu,* ]]; then
+        echo " cpu, 1920x1080:"
+        group=("intro_windowed=$bin/intro_windowed" "plain_sdl2=$bin/plain_sdl2")
+        [[ -n "$base" ]] && group+=("base_intro_windowed=$base/intro_windowed")
+        run_group 1920x1080 "${group[@]}"
+    fi
+    [[ ",$groups," == *,fullscreen,* ]] || continue
     for size in 1920x1080 3840x2160; do
         echo " fullscreen, $size:"
         group=("windowed=$bin/intro_windowed" "fullscreen=$bin/intro_fullscreen")
