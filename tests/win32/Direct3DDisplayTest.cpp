@@ -425,8 +425,10 @@ TEST_F(Direct3DDisplayTest, PaintBetweenTwoBlittersFillsTheClientAreaBlack)
     ASSERT_GT(listener.before.height, frameHeight);
     const auto lit = [](std::uint32_t pixel) { return (pixel & 0x00FFFFFFu) != 0; };
     EXPECT_TRUE(std::any_of(listener.before.data.begin(), listener.before.data.end(), lit));
-    EXPECT_EQ(listener.after.width, listener.before.width);
-    EXPECT_EQ(listener.after.height, listener.before.height);
+    // Black at the size the fullscreen device left the window: its mode's
+    // size, a client area inside the popup's border.
+    EXPECT_EQ(listener.after.width, frameWidth - 2);
+    EXPECT_EQ(listener.after.height, frameHeight - 2);
     EXPECT_TRUE(std::none_of(listener.after.data.begin(), listener.after.data.end(), lit));
 }
 

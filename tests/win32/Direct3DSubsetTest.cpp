@@ -255,6 +255,42 @@ TEST_F(Direct3DSubsetTest, FullscreenDeviceIsLostWhileItsWindowIsInactiveAndNeed
     fullscreen->Release();
 }
 
+// The end of a fullscreen device, by Release or by a Reset to windowed
+// output, is the end of its display mode: a window that covered the screen is
+// left at the mode's size, as Windows leaves it; other windows stay.
+TEST_F(Direct3DSubsetTest, TheEndOfAFullscreenDeviceLeavesAScreenCoveringWindowAtItsModesSize)
+{
+    const auto outer = [](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        return r;
+    };
+    const auto expectRect = [&](HWND window, RECT wanted, const char* when) {
+        const RECT r = outer(window);
+        EXPECT_TRUE(r.left == wanted.left && r.top == wanted.top && r.right == wanted.right &&
+                    r.bottom == wanted.bottom)
+            << when << ": " << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    };
+    HWND covering = makeWindow(WS_POPUP, 1920, 1080);
+    makeDevice(covering, parameters(covering, 400, 300, D3DFMT_X8R8G8B8, false))->Release();
+    expectRect(covering, RECT{0, 0, 400, 300}, "released");
+
+    SetWindowPos(covering, nullptr, 0, 0, 1920, 1080, SWP_NOZORDER);
+    D3DPRESENT_PARAMETERS p = parameters(covering, 400, 300, D3DFMT_X8R8G8B8, false);
+    IDirect3DDevice9* device = makeDevice(covering, p);
+    p.Windowed = TRUE;
+    EXPECT_EQ(device->Reset(&p), D3D_OK);
+    expectRect(covering, RECT{0, 0, 400, 300}, "reset to windowed output");
+    device->Release();
+
+    HWND smaller = makeWindow(WS_POPUP, 800, 600);
+    makeDevice(smaller, parameters(smaller, 400, 300, D3DFMT_X8R8G8B8, false))->Release();
+    expectRect(smaller, RECT{0, 0, 800, 600}, "a window that did not cover the screen");
+    HWND windowed = makeWindow(WS_POPUP, 1920, 1080);
+    makeDevice(windowed, parameters(windowed, 400, 300, D3DFMT_X8R8G8B8, true))->Release();
+    expectRect(windowed, RECT{0, 0, 1920, 1080}, "a windowed device");
+}
+
 TEST_F(Direct3DSubsetTest, PresentStretchesWhenWindowedAndKeepsTheAspectWithBlackBarsWhenFullscreen)
 {
     const std::uint32_t a = 0x00112233;

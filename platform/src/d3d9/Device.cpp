@@ -42,6 +42,7 @@ Device::Device(Direct3D* parent, HWND window, const D3DPRESENT_PARAMETERS& param
 
 Device::~Device()
 {
+    leaveDisplayMode();
     desktop::Desktop::instance().removeActivationObserver(observer);
     if (backBuffer != nullptr) {
         backBuffer->Release();
@@ -65,6 +66,29 @@ void Device::makeBackBuffer()
     unpacked.assign(screenLayout ? 0
                                  : static_cast<std::size_t>(parameters.BackBufferWidth) * parameters.BackBufferHeight,
                     0);
+}
+
+void Device::leaveDisplayMode()
+{
+    // A fullscreen device stands for a change of the display mode to its back
+    // buffer's size (the picture is letterboxed instead). When that mode ends,
+    // a window that covered the screen is left as Windows leaves it after an
+    // exclusive mode: covering the mode's screen, at the back buffer's size.
+    // Leaving fullscreen then gives the same windowed layout on every
+    // platform, and no window of the screen's size that a window manager
+    // would take for a fullscreen one.
+    if (parameters.Windowed) {
+        return;
+    }
+    auto& model = desktop::Desktop::instance();
+    const desktop::Window* w = model.liveWindow(window);
+    const SIZE screen = model.screenSize();
+    if (w == nullptr || w->rect.left > 0 || w->rect.top > 0 || w->rect.right < screen.cx ||
+        w->rect.bottom < screen.cy) {
+        return;
+    }
+    model.setWindowPos(window, 0, 0, static_cast<int>(parameters.BackBufferWidth),
+                       static_cast<int>(parameters.BackBufferHeight), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 ULONG Device::Release()
@@ -127,6 +151,9 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters)
     }
     if (!parent->accepts(*pPresentationParameters)) {
         return D3DERR_NOTAVAILABLE;
+    }
+    if (pPresentationParameters->Windowed) {
+        leaveDisplayMode();
     }
     parameters = *pPresentationParameters;
     if (parameters.BackBufferCount == 0) {

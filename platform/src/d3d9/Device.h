@@ -62,6 +62,7 @@ private:
     enum class Cooperation { Operational, Lost, NotReset };
 
     void makeBackBuffer();
+    void leaveDisplayMode();
     void activationChanged(bool active);
     static RECT letterbox(LONG width, LONG height, LONG clientWidth, LONG clientHeight);
     void showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround);
