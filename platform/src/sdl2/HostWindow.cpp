@@ -9,6 +9,10 @@ namespace sdlhost {
 
 namespace {
 
+// How long a window manager is given to tell a window's frame; those that
+// answer do so within a few tens of milliseconds even on a loaded machine.
+constexpr Uint32 frameAnswerMs = 250;
+
 desktop::Desktop& model()
 {
     return desktop::Desktop::instance();
@@ -157,8 +161,9 @@ void HostWindow::sync(const desktop::Window& w, const SystemMenuOverlay* menu)
             if (!shown_ && bordered && wm.frameExtentsOnRequest && !framed_) {
                 // Placed before its frame is known, the window would land
                 // offset by the frame: the manager places the frame, not the
-                // client area, where an unframed window asks to be.
-                learnFrameExtents(window, 1000);
+                // client area, where an unframed window asks to be. Managers
+                // that answer do so within milliseconds.
+                frameUnanswered_ = !learnFrameExtents(window, frameAnswerMs);
                 framed_ = true;
                 placement_.forget();
             }
@@ -169,6 +174,15 @@ void HostWindow::sync(const desktop::Window& w, const SystemMenuOverlay* menu)
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
         shown_ = true;
+        if (frameUnanswered_) {
+            // The manager tells the frame once it frames the window, at this
+            // first map, and has placed it by a frame SDL did not know: asked
+            // again at once, now that the frame is known, it lands where asked.
+            frameUnanswered_ = false;
+            awaitFrameExtents(window, frameAnswerMs);
+            placement_.forget();
+            place(sdlArea(w));
+        }
     }
     render(w, menu);
 }

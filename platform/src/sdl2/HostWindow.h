@@ -71,6 +71,7 @@ private:
     bool bordered_ = true;
     bool resizable_ = true;
     bool framed_ = false;  // the window manager's frame was asked for
+    bool frameUnanswered_ = false;  // ... and not told before the first map
     // What is still to be done.
     bool dirty_ = false;                 // the model changed since the last sync
     bool presentedWhileHidden_ = false;  // a frame passed while the model had it hidden

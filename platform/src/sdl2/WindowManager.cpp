@@ -95,11 +95,11 @@ WindowManager windowManagerOf(SDL_Window* window)
     return wm;
 }
 
-void learnFrameExtents(SDL_Window* window, Uint32 timeoutMs)
+bool learnFrameExtents(SDL_Window* window, Uint32 timeoutMs)
 {
     const X11Window x = x11Of(window);
     if (x.display == nullptr) {
-        return;
+        return true;  // nothing to learn: the frame is not placed by an X window manager
     }
     XEvent request;
     std::memset(&request, 0, sizeof request);
@@ -110,6 +110,15 @@ void learnFrameExtents(SDL_Window* window, Uint32 timeoutMs)
     XSendEvent(x.display, DefaultRootWindow(x.display), False, SubstructureNotifyMask | SubstructureRedirectMask,
                &request);
     XFlush(x.display);
+    return awaitFrameExtents(window, timeoutMs);
+}
+
+bool awaitFrameExtents(SDL_Window* window, Uint32 timeoutMs)
+{
+    const X11Window x = x11Of(window);
+    if (x.display == nullptr) {
+        return true;
+    }
     // The answer is the _NET_FRAME_EXTENTS property (a frame of zero width
     // is an answer too); SDL reads it from the property-change event.
     const Atom extents = XInternAtom(x.display, "_NET_FRAME_EXTENTS", False);
@@ -129,7 +138,7 @@ void learnFrameExtents(SDL_Window* window, Uint32 timeoutMs)
         if (answered || SDL_GetTicks64() >= end) {
             XSync(x.display, False);
             SDL_PumpEvents();
-            return;
+            return answered;
         }
         SDL_Delay(2);
     }

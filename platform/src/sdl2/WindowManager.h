@@ -23,6 +23,12 @@ WindowManager windowManagerOf(SDL_Window* window);
 // Asks the window manager for the frame it will put around the (not yet
 // mapped) window and waits until SDL has learnt it, at most `timeoutMs`, so
 // that the first placement of the window puts its client area where asked.
-void learnFrameExtents(SDL_Window* window, Uint32 timeoutMs);
+// False when no answer came: some managers (fluxbox) advertise the request
+// yet answer only once they frame the window, at its first map.
+bool learnFrameExtents(SDL_Window* window, Uint32 timeoutMs);
+
+// Waits until the window manager has told the window's frame and SDL has
+// learnt it, at most `timeoutMs`; false when it did not.
+bool awaitFrameExtents(SDL_Window* window, Uint32 timeoutMs);
 
 }  // namespace sdlhost
