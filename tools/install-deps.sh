@@ -23,7 +23,10 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
     xvfb xdotool x11-utils imagemagick libx11-dev
     libxext-dev
-    openbox metacity
+    openbox metacity fluxbox
+    # Wayland: weston for the tests; libdecor's plugin draws the window's
+    # decorations where the compositor wants them client-side.
+    weston xwayland libdecor-0-plugin-1-cairo
     g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     wine wine64
     # 32-bit Windows programs: Wine's i386 half and 32-bit OpenGL for Direct3D.

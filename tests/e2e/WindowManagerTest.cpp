@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -160,6 +161,39 @@ public:
         expectClientArea(0, 0, screenWidth, screenHeight, when);
     }
 
+    // Whether the window manager holds the window in its fullscreen state
+    // (_NET_WM_STATE_FULLSCREEN), waiting a moment for it to become `wanted`.
+    bool managerFullscreen(bool wanted)
+    {
+        bool held = !wanted;
+        const auto end = std::chrono::steady_clock::now() + 3s;
+        do {
+            held = e2e::run({"xprop", "-id", window, "_NET_WM_STATE"}, {{"DISPLAY", tools.displayName()}})
+                       .find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+            if (held == wanted) {
+                break;
+            }
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < end);
+        return held;
+    }
+
+    // The window manager and the program agree on the layout the user sees:
+    // fullscreen in the manager's state and on the screen, or windowed in
+    // both, with the program's menu offering what a window offers.
+    void expectAgreement(bool fullscreen, const char* when)
+    {
+        if (!bareScreen) {
+            EXPECT_EQ(managerFullscreen(fullscreen), fullscreen)
+                << when << ": the window manager's fullscreen state is " << (fullscreen ? "missing" : "still set");
+        }
+        if (fullscreen) {
+            expectFullscreen(when);
+        } else {
+            expectOriginalSizeOffered(when);
+        }
+    }
+
     // The picture moves: two looks at the client area's middle differ.
     void expectLivePicture(const char* when)
     {
@@ -260,13 +294,14 @@ const Case cases[] = {
      }},
     {"TogglesFullscreenAtAnyPace", "intro_windowed",
      [](Session& s) {
-         // At a person's pace each state is looked at; then quickly, many
-         // times over, and the last state must still be right.
-         for (int round = 0; round < 2; ++round) {
+         // At a person's pace each state is looked at, by the window
+         // manager and by the program; then quickly, many times over, and
+         // the last state must still be right.
+         for (int round = 0; round < 3; ++round) {
              s.altEnter(150ms);
-             s.expectFullscreen("fullscreen at a person's pace");
+             s.expectAgreement(true, ("fullscreen at a person's pace, toggle " + std::to_string(2 * round + 1)).c_str());
              s.altEnter(150ms);
-             s.expectOriginalSizeOffered("windowed at a person's pace");
+             s.expectAgreement(false, ("windowed at a person's pace, toggle " + std::to_string(2 * round + 2)).c_str());
          }
          // Toggles asked for faster than a switch takes may fold into one
          // (a toggle is a request for the next frame), so which layout they
@@ -354,8 +389,14 @@ protected:
         if (!server->ready() || bareScreen) {
             return;
         }
-        // Its messages are none of the test's business.
-        manager = new Process({"sh", "-c", "exec " + windowManager + " 2>/dev/null"}, {{"DISPLAY", server->display()}});
+        // Its messages are none of the test's business, and the settings it
+        // writes on its first start (fluxbox) go to a home of the test's own.
+        std::string home = (std::filesystem::temp_directory_path() / "tovi-wm-home-XXXXXX").string();
+        if (mkdtemp(home.data()) != nullptr) {
+            managerHome = home;
+        }
+        manager = new Process({"sh", "-c", "exec " + windowManager + " 2>/dev/null"},
+                              {{"DISPLAY", server->display()}, {"HOME", managerHome}});
         // Ready once it names its check window on the root window.
         const auto end = std::chrono::steady_clock::now() + 10s;
         while (std::chrono::steady_clock::now() < end) {
@@ -374,6 +415,10 @@ protected:
         manager = nullptr;
         delete server;
         server = nullptr;
+        if (!managerHome.empty()) {
+            std::filesystem::remove_all(managerHome);
+            managerHome.clear();
+        }
     }
     void SetUp() override
     {
@@ -388,6 +433,7 @@ protected:
     static e2e::XServer* server;
     static Process* manager;
     static bool managerReady;
+    static inline std::string managerHome;
 };
 
 std::string UnderWindowManager::skipReason;
