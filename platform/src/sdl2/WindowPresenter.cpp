@@ -3,6 +3,8 @@
 #include "sdl2/RendererPresenter.h"
 #include "sdl2/SurfacePresenter.h"
 
+#include <cstring>
+
 namespace sdlhost {
 
 std::unique_ptr<WindowPresenter> makePresenter(SDL_Window* window, Presentation wanted)
@@ -22,9 +24,14 @@ std::unique_ptr<WindowPresenter> makePresenter(SDL_Window* window, Presentation 
     auto images = std::make_unique<ShmImages>(window);
     if (!images->usable()) {
         images.reset();
-        // SDL's window surface then: the X server's own image, not a texture
-        // of SDL's renderer behind it.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL's window surface then: under X11 the X server's own image, not
+        // a texture of SDL's renderer behind it. Other drivers (Wayland) have
+        // no image of their own: there SDL's renderer is the window surface,
+        // and without it nothing would ever show.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
     }
     return std::make_unique<SurfacePresenter>(window, std::move(images));
 }
