@@ -94,10 +94,6 @@ protected:
     {
         return g.viewable && g.x == 0 && g.y == 0 && g.width == screenWidth && g.height == screenHeight;
     }
-    static bool isInAFrame(const Geometry& g)
-    {
-        return g.viewable && g.x > 0 && g.y > g.x;
-    }
     static bool isTheWindowedClientArea(const Geometry& g)
     {
         return g.viewable && g.width == 400 && g.height == 300;
@@ -261,11 +257,15 @@ TEST_F(IntroOnX, WindowedShowsTheIntroCentredTogglesFullscreenAndEndsOnEscape)
     tools->altEnter(window);
     const Geometry full = waitFor(window, coversTheScreen);
     EXPECT_TRUE(coversTheScreen(full)) << full.x << "," << full.y << " " << full.width << "x" << full.height;
-    // Back in the windowed layout the client area sits inside the frame again;
-    // it keeps the size the whole window had, so here that of the screen.
+    // Back in the windowed layout: the window it started as, as a fullscreen
+    // display mode of 400 x 300 leaves it on Windows, centred again.
     tools->altEnter(window);
-    const Geometry back = waitFor(window, isInAFrame);
-    EXPECT_TRUE(isInAFrame(back)) << back.x << "," << back.y << " " << back.width << "x" << back.height;
+    const auto asAtStart = [&g](const Geometry& now) {
+        return isTheWindowedClientArea(now) && now.x == g.x && now.y == g.y;
+    };
+    const Geometry back = waitFor(window, asAtStart);
+    EXPECT_TRUE(asAtStart(back)) << back.x << "," << back.y << " " << back.width << "x" << back.height << ", wanted "
+                                 << g.x << "," << g.y << " 400x300";
 
     tools->key(window, "Escape");
     expectEndsWithStatus0();
