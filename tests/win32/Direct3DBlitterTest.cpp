@@ -1,4 +1,5 @@
 #include "display/win32/Direct3DBlitter.h"
+#include "display/win32/Letterbox.h"
 
 #include "headless/HeadlessDesktop.h"
 
@@ -14,6 +15,30 @@
 // answers as the test decides, so the fall-back order, the row stepping and
 // the recovery paths can be checked call by call.
 namespace {
+
+TEST(LetterboxRect, FitsTheLargestCentredRectangleOfThePicturesShape)
+{
+    struct Case {
+        long areaWidth, areaHeight, width, height;
+        RECT fit;
+    };
+    const Case cases[] = {
+        {1920, 1080, 400, 300, {240, 0, 1680, 1080}},  // bars left and right
+        {1280, 1024, 400, 300, {0, 32, 1280, 992}},    // bars above and below
+        {800, 600, 400, 300, {0, 0, 800, 600}},        // the same shape: no bars
+        {401, 300, 400, 300, {0, 0, 400, 300}},        // the odd pixel goes right
+        {400, 301, 400, 300, {0, 0, 400, 300}},        // and below
+        {0, 600, 400, 300, {0, 0, 0, 0}},              // nothing to fit into
+        {800, 600, 0, 300, {0, 0, 0, 0}},              // nothing to fit
+        {800, 600, 400, -1, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = tovi::letterboxRect(c.areaWidth, c.areaHeight, c.width, c.height);
+        EXPECT_TRUE(r.left == c.fit.left && r.top == c.fit.top && r.right == c.fit.right && r.bottom == c.fit.bottom)
+            << c.areaWidth << "x" << c.areaHeight << " " << c.width << "x" << c.height << ": " << r.left << ","
+            << r.top << "," << r.right << "," << r.bottom;
+    }
+}
 
 struct Log {
     std::vector<std::string> calls;

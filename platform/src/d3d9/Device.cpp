@@ -5,6 +5,7 @@
 #include "d3d9/FormatInfo.h"
 #include "d3d9/Surface.h"
 #include "desktop/Desktop.h"
+#include "display/win32/Letterbox.h"
 
 #include <algorithm>
 
@@ -328,29 +329,14 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDe
         const RECT destination = pDestRect != nullptr ? *pDestRect
                                  : parameters.Windowed
                                      ? RECT{0, 0, clientWidth, clientHeight}
-                                     : letterbox(source.right - source.left, source.bottom - source.top, clientWidth,
-                                                 clientHeight);
+                                     // Our stand-in for the mode change of a fullscreen device.
+                                     : tovi::letterboxRect(clientWidth, clientHeight, source.right - source.left,
+                                                           source.bottom - source.top);
         // Into a rectangle of the caller's, the rest of the client area
         // keeps what it showed, as a copying swap chain leaves it.
         showBackBuffer(target, source, destination, pDestRect == nullptr);
     }
     return D3D_OK;
-}
-
-RECT Device::letterbox(LONG width, LONG height, LONG clientWidth, LONG clientHeight)
-{
-    // Our stand-in for the mode change of a fullscreen device: the largest
-    // rectangle of the picture's aspect ratio, centred in the client area.
-    LONG fitWidth = clientWidth;
-    LONG fitHeight = clientHeight;
-    if (static_cast<long long>(clientWidth) * height > static_cast<long long>(clientHeight) * width) {
-        fitWidth = static_cast<LONG>(static_cast<long long>(width) * clientHeight / height);
-    } else {
-        fitHeight = static_cast<LONG>(static_cast<long long>(height) * clientWidth / width);
-    }
-    const LONG left = (clientWidth - fitWidth) / 2;
-    const LONG top = (clientHeight - fitHeight) / 2;
-    return RECT{left, top, left + fitWidth, top + fitHeight};
 }
 
 void Device::showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround)

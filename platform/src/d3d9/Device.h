@@ -64,7 +64,6 @@ private:
     void makeBackBuffer();
     void leaveDisplayMode();
     void activationChanged(bool active);
-    static RECT letterbox(LONG width, LONG height, LONG clientWidth, LONG clientHeight);
     void showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround);
 
     Direct3D* parent; // holds a reference
