@@ -194,4 +194,7 @@ typedef IDirect3D9* LPDIRECT3D9;
 typedef IDirect3DDevice9* LPDIRECT3DDEVICE9;
 typedef IDirect3DSurface9* LPDIRECT3DSURFACE9;
 
+// Ours, as the calls of windows.h are (see there).
+namespace tovi::winapi {
 IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion);
+}  // namespace tovi::winapi

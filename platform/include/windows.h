@@ -440,6 +440,12 @@ typedef struct _RGNDATA {
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 
+// The calls live in a namespace of ours, so that the names of the display
+// library we install (Sleep, Rectangle, DeleteObject, ...) stay out of the
+// way of a program that links it and has functions of the same names; this
+// header brings them in for the code that calls them.
+namespace tovi::winapi {
+
 // ---- kernel32 ---------------------------------------------------------------
 
 void WINAPI Sleep(DWORD dwMilliseconds);
@@ -513,6 +519,10 @@ HBRUSH WINAPI CreateSolidBrush(COLORREF color);
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h);
 BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL WINAPI DeleteObject(HGDIOBJ ho);
+
+}  // namespace tovi::winapi
+
+using namespace tovi::winapi;
 
 // The program's entry function; our platform's main calls it.
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nShowCmd);

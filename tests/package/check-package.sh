@@ -3,9 +3,9 @@
 # from a build into a fresh prefix, builds the examples as a separate project
 # against that prefix alone, once through find_package(ToviDisplay) and once
 # through pkg-config (which must read their arguments as the in-tree builds
-# do), and a program that uses Xlib's Display beside ours. On
-# Xvfb (under openbox where it is installed) that program and the float
-# animation run, and the listener example hears a key and is closed with
+# do), a program that uses Xlib's Display beside ours, and one that has
+# functions of its own named as Win32 calls. On Xvfb (under openbox where it
+# is installed) those two programs and the float animation run, and the listener example hears a key and is closed with
 # Escape; each must end with 0. With Windows build directories it
 # does the same builds with mingw-w64 and, for 64-bit Windows where Wine is
 # installed, runs the float animation under Wine on the same screen.
@@ -104,6 +104,39 @@ PROGRAM
 # shellcheck disable=SC2046
 g++ -std=c++17 -Wall -Wextra -Werror "$work/with-xlib.cpp" -o "$work/with-xlib" $(pkg-config --cflags --libs tovi-display x11)
 
+echo "== linux: a program with functions named as Win32 calls"
+# On Linux the library carries our own Win32 calls; they must neither clash
+# with a program's functions of the same names at link time nor be replaced by
+# them.
+cat > "$work/win32-names.cpp" <<'PROGRAM'
+#include <tovi/Display.h>
+
+#include <cstdio>
+
+static int sleeps = 0;
+void Sleep(unsigned int) { ++sleeps; }
+bool DeleteObject(void* object) { return object != nullptr; }
+int Rectangle(int width, int height) { return width * height; }
+int GetDC(void*) { return 0; }
+bool ShowWindow(void*, int) { return false; }
+
+int main()
+{
+    tovi::Display display("Win32 names", 64, 48, tovi::OutputWindowed, tovi::ModeInteger);
+    static tovi::IntPixel pixels[64 * 48];
+    for (int frame = 0; frame < 5 && display.isOpen(); ++frame) {
+        display.update(pixels);
+    }
+    const bool open = display.isOpen();
+    if (sleeps != 0) {
+        std::printf("the library called the program's Sleep %d times\n", sleeps);
+    }
+    return open && sleeps == 0 && Rectangle(2, 3) == 6 && DeleteObject(&display) ? 0 : 1;
+}
+PROGRAM
+# shellcheck disable=SC2046
+g++ -std=c++17 -Wall -Wextra -Werror "$work/win32-names.cpp" -o "$work/win32-names" $(pkg-config --cflags --libs tovi-display)
+
 echo "== linux: the pkg-config builds on Xvfb"
 # Xvfb picks a free display itself and names it once it accepts clients.
 exec 3> >(cat > "$work/display-number")
@@ -126,7 +159,7 @@ if command -v openbox >/dev/null && command -v xprop >/dev/null; then
         sleep 0.1
     done
 fi
-for program in "$work/linux-pc/FloatAnimation --frames 10" "$work/with-xlib"; do
+for program in "$work/linux-pc/FloatAnimation --frames 10" "$work/with-xlib" "$work/win32-names"; do
     status=0
     # shellcheck disable=SC2086  # the program and its arguments
     timeout 60 $program >/dev/null 2>&1 || status=$?

@@ -126,7 +126,7 @@ HRESULT Direct3D::CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusW
 
 } // namespace d3d9
 
-IDirect3D9* WINAPI Direct3DCreate9(UINT SDKVersion)
+IDirect3D9* WINAPI tovi::winapi::Direct3DCreate9(UINT SDKVersion)
 {
     if (SDKVersion != D3D_SDK_VERSION || d3d9::state().faults.failDirect3DCreate) {
         return nullptr;

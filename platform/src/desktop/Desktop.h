@@ -4,7 +4,7 @@
 //
 // One Desktop per process holds every window class, window, system menu,
 // cursor and brush, the thread's message queue, the active window, the mouse
-// capture and the asynchronous key state. The Win32 calls in platform/src/win32
+// capture and the asynchronous key state. The Win32 calls in platform/src/winapi
 // are thin wrappers over it. What the model cannot know by itself (the screen,
 // the user's input, where pixels end up) comes from one Host, chosen when the
 // program is linked: the headless host (tests, tools) or the SDL2 host (the

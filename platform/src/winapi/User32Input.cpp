@@ -1,8 +1,10 @@
 // user32: cursors, icons, mouse capture and the asynchronous key state.
-#include "win32/CallLog.h"
+#include "winapi/CallLog.h"
 
 using desktop::Desktop;
 using desktop::logCall;
+
+namespace tovi::winapi {
 
 HCURSOR WINAPI LoadCursorA(HINSTANCE, LPCSTR lpCursorName)
 {
@@ -54,3 +56,5 @@ SHORT WINAPI GetAsyncKeyState(int vKey)
 {
     return Desktop::instance().keyIsDown(vKey) ? static_cast<SHORT>(0x8000) : static_cast<SHORT>(0);
 }
+
+}  // namespace tovi::winapi

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace tovi::winapi {
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
 {
     // Only the program itself is asked for; it has one fixed handle.
@@ -11,3 +13,5 @@ HMODULE WINAPI GetModuleHandleA(LPCSTR lpModuleName)
     }
     return reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x400000));
 }
+
+}  // namespace tovi::winapi

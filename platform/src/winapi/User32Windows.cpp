@@ -1,8 +1,10 @@
 // user32: window classes, windows, styles and placement.
-#include "win32/CallLog.h"
+#include "winapi/CallLog.h"
 
 using desktop::Desktop;
 using desktop::logCall;
+
+namespace tovi::winapi {
 
 ATOM WINAPI RegisterClassExA(const WNDCLASSEXA* lpwcx)
 {
@@ -166,3 +168,5 @@ HWND WINAPI GetForegroundWindow()
 {
     return Desktop::instance().activeWindow();
 }
+
+}  // namespace tovi::winapi

@@ -1,8 +1,10 @@
 // user32 and gdi32: the device-context calls of painting a black client area.
-#include "win32/CallLog.h"
+#include "winapi/CallLog.h"
 
 using desktop::Desktop;
 using desktop::logCall;
+
+namespace tovi::winapi {
 
 HDC WINAPI GetDC(HWND hWnd)
 {
@@ -38,3 +40,5 @@ BOOL WINAPI DeleteObject(HGDIOBJ ho)
     logCall("DeleteObject");
     return Desktop::instance().deleteObject(ho);
 }
+
+}  // namespace tovi::winapi

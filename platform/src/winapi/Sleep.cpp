@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace tovi::winapi {
+
 void WINAPI Sleep(DWORD milliseconds)
 {
     if (milliseconds == 0) {
@@ -11,3 +13,5 @@ void WINAPI Sleep(DWORD milliseconds)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+}  // namespace tovi::winapi

@@ -1,8 +1,10 @@
 // user32: the system menu.
-#include "win32/CallLog.h"
+#include "winapi/CallLog.h"
 
 using desktop::Desktop;
 using desktop::logCall;
+
+namespace tovi::winapi {
 
 HMENU WINAPI GetSystemMenu(HWND hWnd, BOOL bRevert)
 {
@@ -25,3 +27,5 @@ int WINAPI GetMenuItemCount(HMENU hMenu)
     const desktop::Menu* m = Desktop::instance().findMenu(hMenu);
     return m == nullptr ? -1 : static_cast<int>(m->items.size());
 }
+
+}  // namespace tovi::winapi

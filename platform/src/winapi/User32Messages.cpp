@@ -1,8 +1,10 @@
 // user32: the message queue, sending, dispatching, default processing, painting state.
-#include "win32/CallLog.h"
+#include "winapi/CallLog.h"
 
 using desktop::Desktop;
 using desktop::logCall;
+
+namespace tovi::winapi {
 
 BOOL WINAPI PeekMessageA(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
 {
@@ -54,3 +56,5 @@ BOOL WINAPI ValidateRect(HWND hWnd, const RECT*)
     logCall("ValidateRect", hWnd);
     return Desktop::instance().validate(hWnd, true);
 }
+
+}  // namespace tovi::winapi
