@@ -443,7 +443,7 @@ TEST_F(DesktopModelTest, BlackRectangleFillsTheClientPixels)
     const std::uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
     RECT client{};
     GetClientRect(window, &client);
-    desktop::Frame frame;
+    desktop::PresentedFrame frame;
     frame.pixels = reinterpret_cast<const unsigned char*>(white);
     frame.width = 2;
     frame.height = 2;

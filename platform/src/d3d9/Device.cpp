@@ -341,7 +341,7 @@ HRESULT Device::Present(const RECT* pSourceRect, const RECT* pDestRect, HWND hDe
 
 void Device::showBackBuffer(HWND target, RECT source, RECT destination, bool blackAround)
 {
-    desktop::Frame frame;
+    desktop::PresentedFrame frame;
     frame.blackAround = blackAround;
     frame.width = source.right - source.left;
     frame.height = source.bottom - source.top;

@@ -1,7 +1,7 @@
 // Cursors, the current pointer and the mouse capture.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/Handles.h"
 
 namespace desktop {
 

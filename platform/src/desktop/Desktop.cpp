@@ -1,7 +1,7 @@
 // The desktop's lifetime: the one instance, reset, and handle numbering.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/Handles.h"
 
 namespace desktop {
 

@@ -22,9 +22,9 @@
 //   SIZE screenSize()                   the host's screen
 //   addActivationObserver(HWND, fn)     fn(bool active) after each change of the
 //                                       window's activation; removeActivationObserver
-//   present(HWND, Frame)                show a frame at its own size in a
+//   present(HWND, PresentedFrame)                show a frame at its own size in a
 //                                       destination rectangle of the client area
-//                                       (desktop/Frame.h); the host stretches it
+//                                       (desktop/PresentedFrame.h); the host stretches it
 //                                       and blacks out the rest. Handed over even
 //                                       while the window is hidden; false only for
 //                                       a missing or destroyed window or a frame
@@ -48,7 +48,7 @@
 //   Presentation.cpp      pixels shown in a client area
 
 #include "desktop/Host.h"
-#include "desktop/Objects.h"
+#include "desktop/UserObjects.h"
 
 #include <windows.h>
 
@@ -104,7 +104,7 @@ public:
     int addActivationObserver(HWND handle, ActivationObserver observer);
     void removeActivationObserver(int id);
 
-    bool present(HWND handle, const Frame& frame);
+    bool present(HWND handle, const PresentedFrame& frame);
 
     // ---- the call log (off by default, so that a frame allocates nothing)
     bool logging() const { return logging_; }

@@ -1,7 +1,7 @@
 // Device contexts, brushes and the one drawing call the programs make.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/Handles.h"
 
 #include <algorithm>
 

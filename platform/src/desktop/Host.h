@@ -3,8 +3,8 @@
 // The host that drives the desktop model: the screen, the user's input and
 // where pixels end up. One is chosen when the program is linked.
 
-#include "desktop/Frame.h"
-#include "desktop/Objects.h"
+#include "desktop/PresentedFrame.h"
+#include "desktop/UserObjects.h"
 
 #include <windows.h>
 
@@ -26,7 +26,7 @@ public:
     virtual void windowDestroyed(const Window& window) { (void)window; }  // the window object stays in the model
     // A new picture for the client area: the frame (its pixels valid only
     // during the call) in its destination rectangle, black around it.
-    virtual void windowPresented(const Window& window, const Frame& frame) { (void)window; (void)frame; }
+    virtual void windowPresented(const Window& window, const PresentedFrame& frame) { (void)window; (void)frame; }
     // Rectangle drawn into the client area (client coordinates): `fill` inside,
     // a one-pixel `outline`, both XRGB8888; the rest keeps what it showed.
     virtual void windowRectangle(const Window& window, RECT rect, std::uint32_t fill, std::uint32_t outline)

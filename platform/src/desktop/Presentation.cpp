@@ -5,7 +5,7 @@
 
 namespace desktop {
 
-bool Desktop::present(HWND handle, const Frame& frame)
+bool Desktop::present(HWND handle, const PresentedFrame& frame)
 {
     Window* window = liveWindow(handle);
     if (window == nullptr || frame.pixels == nullptr || frame.width < 0 || frame.height < 0) {

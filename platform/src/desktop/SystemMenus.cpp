@@ -2,7 +2,7 @@
 // menu calls.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/Handles.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // which host drives the desktop.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/PackedPoint.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // hiding, minimize, maximize and restore, user moves and hit tests.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/PackedPoint.h"
 
 #include <algorithm>
 

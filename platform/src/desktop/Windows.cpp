@@ -2,7 +2,8 @@
 // the window longs.
 
 #include "desktop/Desktop.h"
-#include "desktop/HandleHelpers.h"
+#include "desktop/Handles.h"
+#include "desktop/PackedPoint.h"
 
 #include <algorithm>
 

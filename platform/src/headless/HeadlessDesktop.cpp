@@ -37,7 +37,7 @@ std::vector<std::uint32_t> stretched(const Picture& p)
     if (area == 0) {
         return shown;
     }
-    desktop::Frame frame;
+    desktop::PresentedFrame frame;
     frame.pixels = reinterpret_cast<const unsigned char*>(p.frame.data());
     frame.width = p.frameWidth;
     frame.height = p.frameHeight;
@@ -57,7 +57,7 @@ public:
     SIZE screenSize() const override { return screen; }
     void systemMenuRequested(const desktop::Window&) override { ++menusOpened; }
 
-    void windowPresented(const desktop::Window& window, const desktop::Frame& frame) override
+    void windowPresented(const desktop::Window& window, const desktop::PresentedFrame& frame) override
     {
         Picture& p = pictures[window.handle];
         if (!frame.blackAround) {

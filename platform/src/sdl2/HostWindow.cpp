@@ -295,7 +295,7 @@ void HostWindow::reconcile(const desktop::Window& w)
     model().userMoveOrSize(w.handle, outerFor(w, actual), sized, WMSZ_BOTTOMRIGHT);
 }
 
-void HostWindow::present(const desktop::Window& w, const desktop::Frame& frame, const SystemMenuOverlay* menu)
+void HostWindow::present(const desktop::Window& w, const desktop::PresentedFrame& frame, const SystemMenuOverlay* menu)
 {
     if (!w.visible) {
         // Kept by the model for when the window shows again (a restyle hides

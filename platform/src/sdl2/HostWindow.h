@@ -47,7 +47,7 @@ public:
     // A minimize that nothing carried out (no window manager), asked once.
     bool takeUnansweredMinimize();
 
-    void present(const desktop::Window& window, const desktop::Frame& frame, const SystemMenuOverlay* menu);
+    void present(const desktop::Window& window, const desktop::PresentedFrame& frame, const SystemMenuOverlay* menu);
     void rectangle(const desktop::Window& window, RECT rect, std::uint32_t fill, std::uint32_t outline,
                    const SystemMenuOverlay* menu);
     // Shows again what was shown; what no longer shows is asked of the

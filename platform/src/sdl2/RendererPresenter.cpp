@@ -30,7 +30,7 @@ RendererPresenter::~RendererPresenter()
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
 }
 
-void RendererPresenter::present(const desktop::Frame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
+void RendererPresenter::present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
 {
     if (renderer_ == nullptr || frame.width <= 0 || frame.height <= 0) {
         return;

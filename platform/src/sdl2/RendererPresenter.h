@@ -19,7 +19,7 @@ public:
     RendererPresenter& operator=(const RendererPresenter&) = delete;
 
     Presentation presentation() const override { return Presentation::Renderer; }
-    void present(const desktop::Frame& frame, SDL_Rect client, const SystemMenuOverlay* menu) override;
+    void present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu) override;
     void rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, std::uint32_t outline,
                    const SystemMenuOverlay* menu) override;
     bool repaint(SDL_Rect client, const SystemMenuOverlay* menu) override;

@@ -129,7 +129,7 @@ std::optional<Presentation> SdlHost::presentationOf(HWND handle) const
     return window->presentation();
 }
 
-void SdlHost::windowPresented(const desktop::Window& w, const desktop::Frame& frame)
+void SdlHost::windowPresented(const desktop::Window& w, const desktop::PresentedFrame& frame)
 {
     if (HostWindow* window = windows_.find(w.handle)) {
         window->present(w, frame, windows_.menuOver(w.handle));

@@ -38,7 +38,7 @@ public:
     void pollInput() override;
     void windowChanged(const desktop::Window& window) override;
     void windowDestroyed(const desktop::Window& window) override;
-    void windowPresented(const desktop::Window& window, const desktop::Frame& frame) override;
+    void windowPresented(const desktop::Window& window, const desktop::PresentedFrame& frame) override;
     void windowRectangle(const desktop::Window& window, RECT rect, std::uint32_t fill, std::uint32_t outline) override;
     void cursorChanged(const desktop::Cursor* cursor) override;
     void captureChanged(HWND capture) override;

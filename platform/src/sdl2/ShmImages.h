@@ -10,7 +10,7 @@
 // or DirectColor, as Xvfb gives); otherwise usable()
 // is false.
 
-#include "desktop/Frame.h"
+#include "desktop/PresentedFrame.h"
 
 #include <SDL.h>
 

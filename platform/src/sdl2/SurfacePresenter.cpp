@@ -145,7 +145,7 @@ SurfacePresenter::Canvas SurfacePresenter::canvasShown()
     return Canvas{t.pixels, t.pitch, t.width, t.height, t.index, false};
 }
 
-void SurfacePresenter::present(const desktop::Frame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
+void SurfacePresenter::present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
 {
     Canvas c = canvasForFrame();
     if (c.pixels == nullptr) {
@@ -187,7 +187,7 @@ void SurfacePresenter::present(const desktop::Frame& frame, SDL_Rect client, con
     finish(c, &frame, client, menu, !standing, inner);
 }
 
-void SurfacePresenter::finish(const Canvas& c, const desktop::Frame* frame, SDL_Rect client,
+void SurfacePresenter::finish(const Canvas& c, const desktop::PresentedFrame* frame, SDL_Rect client,
                               const SystemMenuOverlay* menu, bool whole, RECT changed, bool complete)
 {
     if (menu != nullptr) {

@@ -5,7 +5,7 @@
 // SDL's window surface. The black around the picture stays in each image
 // and is drawn again only when the picture moves or something drew over it.
 
-#include "desktop/Frame.h"
+#include "desktop/PresentedFrame.h"
 #include "sdl2/ShmImages.h"
 #include "sdl2/WindowPresenter.h"
 
@@ -25,7 +25,7 @@ public:
     SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
     Presentation presentation() const override { return Presentation::WindowSurface; }
-    void present(const desktop::Frame& frame, SDL_Rect client, const SystemMenuOverlay* menu) override;
+    void present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu) override;
     void rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, std::uint32_t outline,
                    const SystemMenuOverlay* menu) override;
     bool repaint(SDL_Rect client, const SystemMenuOverlay* menu) override;
@@ -67,7 +67,7 @@ private:
         int pitch_ = 0;
     };
 
-    void finish(const Canvas& canvas, const desktop::Frame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
+    void finish(const Canvas& canvas, const desktop::PresentedFrame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
                 bool whole, RECT changed = RECT{}, bool complete = true);
     Canvas surfaceCanvas();
     Canvas canvasForFrame();

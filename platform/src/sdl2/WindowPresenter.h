@@ -9,7 +9,7 @@
 // nothing is cleared that the frame covers, and a frame allocates nothing
 // once the sizes settle.
 
-#include "desktop/Frame.h"
+#include "desktop/PresentedFrame.h"
 #include "sdl2/PresentationChoice.h"
 
 #include <SDL.h>
@@ -28,7 +28,7 @@ public:
     virtual Presentation presentation() const = 0;
     // `client` is the client area inside the SDL window; `menu` is drawn over
     // it when given.
-    virtual void present(const desktop::Frame& frame, SDL_Rect client, const SystemMenuOverlay* menu) = 0;
+    virtual void present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu) = 0;
     // A GDI rectangle (client coordinates, XRGB8888 colours) over what shows.
     virtual void rectangle(SDL_Rect client, RECT rect, std::uint32_t fill, std::uint32_t outline,
                            const SystemMenuOverlay* menu) = 0;

@@ -18,7 +18,7 @@ namespace desktop {
 // it). The rest of the client area is black, or, without `blackAround`,
 // keeps what it showed. The pixels are borrowed: valid only during the call
 // that hands the frame over.
-struct Frame {
+struct PresentedFrame {
     const unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
@@ -45,7 +45,7 @@ public:
     // only pixels inside `clip` (target coordinates) written. Without
     // `writeRepeats` only the first row of each run is written, for a screen
     // that repeats rows itself; runs() says which.
-    void draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
+    void draw(const PresentedFrame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
               bool writeRepeats = true);
     // The runs of the last draw, top to bottom.
     const std::vector<RowRun>& runs() const { return runs_; }

@@ -1,13 +1,13 @@
 // The mapping from a presented frame to the pixels of a client area.
 
-#include "desktop/Frame.h"
+#include "desktop/PresentedFrame.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace desktop {
 
-void NearestStretch::draw(const Frame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
+void NearestStretch::draw(const PresentedFrame& frame, unsigned char* target, std::ptrdiff_t pitch, POINT origin, RECT clip,
                           bool writeRepeats)
 {
     runs_.clear();  // keeps its capacity: no allocation once the sizes settle

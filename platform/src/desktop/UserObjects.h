@@ -1,6 +1,7 @@
 #pragma once
 
-// The objects the desktop model keeps: windows, their system menus, cursors.
+// The user objects, as Win32 calls them, that the desktop model keeps:
+// windows, their system menus, cursors.
 
 #include <windows.h>
 
