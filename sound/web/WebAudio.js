@@ -94,9 +94,9 @@ mergeInto(LibraryManager.library, {
 
     startWorklet: function (stream) {
       const source = '(' + ToviAudio.processorSource.toString() + ')();';
-      const url = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      // A data URL, not a blob: a page opened from disk may load only the former.
+      const url = 'data:text/javascript;charset=utf-8,' + encodeURIComponent(source);
       return stream.context.audioWorklet.addModule(url).then(function () {
-        URL.revokeObjectURL(url);
         if (stream.closed) return;
         const node = new AudioWorkletNode(stream.context, 'tovi-stream', {
           numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2],
@@ -158,7 +158,7 @@ mergeInto(LibraryManager.library, {
     try {
       // At the library's own rate: the browser resamples for the device, and
       // the stream holds exactly the samples the library rendered.
-      context = new AudioContextClass({ sampleRate: rate, latencyHint: 'playback' });
+      context = new AudioContextClass({ sampleRate: rate });
     } catch (error) {
       return 0;
     }

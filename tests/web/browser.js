@@ -33,8 +33,10 @@ class Session {
 
   // A new tab on `page` (a file of the folder, or a full URL). Everything the
   // page writes to its console, and every error it throws, lands in `messages`.
-  async page(name) {
+  async page(name, { withoutWorklets = false } = {}) {
     const tab = await this.browser.newPage();
+    // As in a browser that has no AudioWorklet.
+    if (withoutWorklets) await tab.evaluateOnNewDocument(() => { delete window.AudioWorkletNode; });
     tab.messages = [];
     tab.on('console', (message) => tab.messages.push(`${message.type()}: ${message.text()}`));
     tab.on('pageerror', (error) => tab.messages.push(`page error: ${error.message}`));

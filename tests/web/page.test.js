@@ -2,6 +2,8 @@
 // chromium, headless, served from 127.0.0.1.
 //   TOVI_WEB_PAGES   the built pages (build-web/web)
 //   TOVI_CAPTURE     the native intro_capture, whose frames the page must equal
+//   TOVI_SOUND_MATCH the native sound_match, whose render the page's sound must equal
+//   TOVI_MODULE      the music module the page plays
 'use strict';
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,10 +17,13 @@ const { readPng, readPngFile } = require('./png.js');
 const pages = process.env.TOVI_WEB_PAGES;
 const testPages = process.env.TOVI_TEST_PAGES;
 const capture = process.env.TOVI_CAPTURE;
+const soundMatch = process.env.TOVI_SOUND_MATCH;
+const musicModule = process.env.TOVI_MODULE;
 const width = 400;
 const height = 300;
 
-for (const [name, file] of [['TOVI_WEB_PAGES', pages], ['TOVI_TEST_PAGES', testPages], ['TOVI_CAPTURE', capture]]) {
+for (const [name, file] of [['TOVI_WEB_PAGES', pages], ['TOVI_TEST_PAGES', testPages], ['TOVI_CAPTURE', capture],
+                            ['TOVI_SOUND_MATCH', soundMatch], ['TOVI_MODULE', musicModule]]) {
   if (!file || !fs.existsSync(file)) {
     throw new Error(`${name} (${file}) is missing: build the web preset, and the linux preset for intro_capture`);
   }
@@ -81,6 +86,39 @@ describe('intro page', () => {
       fs.rmSync(folder, { recursive: true, force: true });
     }
   });
+
+  // Through our AudioWorklet, and through the ScriptProcessorNode that stands
+  // in where a browser has no worklets (chromium then warns that it is deprecated).
+  for (const [output, expectedMessages] of [
+    ['AudioWorklet', []],
+    ['ScriptProcessorNode', ['warn: The ScriptProcessorNode is deprecated. Use AudioWorkletNode instead. (https://bit.ly/audio-worklet)']],
+  ]) {
+    it(`plays the music through Web Audio (${output}), sample for sample as the native library renders it`, async () => {
+      const seconds = 3;
+      const page = await session.page('intro.html', { withoutWorklets: output === 'ScriptProcessorNode' });
+      await page.waitForFunction(() => window.Module && Module.calledRun);
+      await page.evaluate((s) => { Module.toviAudioRecordSeconds = s; }, seconds);
+      await page.click('#screen');
+      await page.waitForFunction(() => Module.toviAudioRecording, { timeout: 30000 });
+      const base64 = await page.evaluate(() => {
+        const bytes = new Uint8Array(Module.toviAudioRecording.buffer);
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        return btoa(text);
+      });
+      const recording = path.join(os.tmpdir(), `tovi-page-sound-${process.pid}.f32`);
+      try {
+        fs.writeFileSync(recording, Buffer.from(base64, 'base64'));
+        assert.equal(fs.statSync(recording).size, seconds * 32000 * 8);
+        // Status 0 only when every frame equals the native render's, bit for bit.
+        execFileSync(soundMatch, [musicModule, '32000', recording, String(seconds)], { stdio: 'pipe' });
+      } finally {
+        fs.rmSync(recording, { force: true });
+      }
+      assert.deepEqual(page.messages, expectedMessages);
+      await page.close();
+    });
+  }
 
   it('advances 50 steps a second whatever the display\'s rate', async () => {
     const tab = await startIntro(session);
