@@ -61,7 +61,8 @@ if (require.main === module) {
     console.error(`serve: ${error.message}`);
     process.exit(1);
   });
-  const stop = () => server.close(() => process.exit(0));
+  // A browser keeps its connections open: end at once rather than wait for them.
+  const stop = () => process.exit(0);
   process.on('SIGINT', stop);
   process.on('SIGTERM', stop);
 }
