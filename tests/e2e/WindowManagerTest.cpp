@@ -397,8 +397,9 @@ protected:
         }
         manager = new Process({"sh", "-c", "exec " + windowManager + " 2>/dev/null"},
                               {{"DISPLAY", server->display()}, {"HOME", managerHome}});
-        // Ready once it names its check window on the root window.
-        const auto end = std::chrono::steady_clock::now() + 10s;
+        // Ready once it names its check window on the root window. A loaded
+        // machine may take long to start it; a ready one costs no wait.
+        const auto end = std::chrono::steady_clock::now() + 40s;
         while (std::chrono::steady_clock::now() < end) {
             const std::string check =
                 e2e::run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", server->display()}});
