@@ -1,14 +1,11 @@
 #include "display/win32/Direct3DDisplay.h"
 
 #include "display/DisplayListener.h"
-#include "display/win32/DisplayWindow.h"
 
 namespace tovi {
 
 Direct3DDisplay::Direct3DDisplay()
     : direct3d(Direct3DCreate9(D3D_SDK_VERSION)),
-      window(nullptr),
-      blitter(nullptr),
       closeRequested(false),
       toggleRequested(false)
 {
@@ -17,7 +14,7 @@ Direct3DDisplay::Direct3DDisplay()
 Direct3DDisplay::~Direct3DDisplay()
 {
     close();
-    deleteRetiredWindow();
+    retiredWindow.reset();
     if (direct3d != nullptr) {
         direct3d->Release();
         direct3d = nullptr;
@@ -28,9 +25,9 @@ bool Direct3DDisplay::open(const char* title, int width, int height, OutputMode 
 {
     DisplayBase::open(title, width, height, output, mode);
 
-    window = new DisplayWindow(this, this, title, width, height);
-    window->listener = listener();
-    if (window->handle == nullptr) {
+    window = std::make_unique<DisplayWindow>(this, this, title);
+    window->setListener(listener());
+    if (window->handle() == nullptr) {
         close();
         return false;
     }
@@ -48,10 +45,7 @@ bool Direct3DDisplay::open(const char* title, int width, int height, OutputMode 
 
 void Direct3DDisplay::close()
 {
-    if (blitter != nullptr) {
-        delete blitter;
-        blitter = nullptr;
-    }
+    blitter.reset();
     if (window != nullptr) {
         releaseWindow();
     }
@@ -63,33 +57,23 @@ void Direct3DDisplay::releaseWindow()
     // Destroying the active window deactivates it, with a WM_ACTIVATE sent at
     // once; closing reports nothing to the application, whose listener may be
     // on its way out already (the display's destructor closes too).
-    window->listener = nullptr;
-    DestroyWindow(window->handle);
-    window->handle = nullptr;
-    DestroyCursor(window->blankCursor);
+    window->setListener(nullptr);
+    window->destroy();
     if (pumpDepth > 0) {
-        // Still inside this window's dispatch: it goes once the pump returns.
-        deleteRetiredWindow();
-        retiredWindow = window;
+        // Still inside this window's dispatch: the object goes once the pump returns.
+        retiredWindow = std::move(window);
     } else {
-        delete window;
+        window.reset();
     }
-    window = nullptr;
 }
 
-void Direct3DDisplay::deleteRetiredWindow()
-{
-    delete retiredWindow;
-    retiredWindow = nullptr;
-}
-
-void Direct3DDisplay::pump(DisplayWindow* pumped)
+void Direct3DDisplay::pump(DisplayWindow& pumped)
 {
     ++pumpDepth;
-    pumped->pumpMessages();
+    pumped.pumpMessages();
     --pumpDepth;
     if (pumpDepth == 0) {
-        deleteRetiredWindow();
+        retiredWindow.reset();
     }
 }
 
@@ -97,7 +81,7 @@ void Direct3DDisplay::setListener(DisplayListener* listener)
 {
     DisplayBase::setListener(listener);
     if (window != nullptr) {
-        window->listener = listener;
+        window->setListener(listener);
     }
 }
 
@@ -118,14 +102,14 @@ bool Direct3DDisplay::refresh(const IntPixel* intPixels, const FloatPixel* float
         }
     }
     if (window != nullptr) {
-        pump(window);
+        pump(*window);
     }
     if (blitter != nullptr) {
         blitter->blit(intPixels, floatPixels);
     }
-    if (window != nullptr && !IsWindowVisible(window->handle)) {
-        ShowWindow(window->handle, SW_SHOW);
-        pump(window);
+    if (window != nullptr && !IsWindowVisible(window->handle())) {
+        ShowWindow(window->handle(), SW_SHOW);
+        pump(*window);
     }
     return true;
 }
@@ -133,8 +117,6 @@ bool Direct3DDisplay::refresh(const IntPixel* intPixels, const FloatPixel* float
 void Direct3DDisplay::reset()
 {
     DisplayBase::reset();
-    window = nullptr;
-    blitter = nullptr;
     closeRequested = false;
     toggleRequested = false;
 }
@@ -159,8 +141,7 @@ bool Direct3DDisplay::switchOutput(OutputMode target)
             return true;
         }
         leavingLetterbox = blitter->letterboxed();
-        delete blitter;
-        blitter = nullptr;
+        blitter.reset();
     }
     const bool toWindowed = target == OutputWindowed;
     if (toWindowed) {
@@ -168,14 +149,14 @@ bool Direct3DDisplay::switchOutput(OutputMode target)
             // An exclusive device leaves the window at its mode's size, the
             // display's, and the windowed layout grows its client area to
             // that; the letterbox kept the window over the whole screen.
-            SetWindowPos(window->handle, nullptr, 0, 0, width(), height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window->handle(), nullptr, 0, 0, width(), height(), SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        window->enterWindowed(width(), height());
+        window->enterWindowed();
     } else {
-        window->enterFullscreen(width(), height());
+        window->enterFullscreen();
     }
     // The device is made for the restyled window.
-    blitter = new Direct3DBlitter(direct3d, window->handle, width(), height(), mode(), toWindowed);
+    blitter = std::make_unique<Direct3DBlitter>(direct3d, window->handle(), width(), height(), mode(), toWindowed);
     if (!blitter->valid()) {
         close();
         return false;
@@ -184,7 +165,7 @@ bool Direct3DDisplay::switchOutput(OutputMode target)
     // A windowed window stays hidden, and unpumped, until a refresh has
     // presented a frame and shows it.
     if (!toWindowed) {
-        pump(window);
+        pump(*window);
         // A system-menu switch dispatched in that pump may have failed and
         // closed the display; this switch must not then report success.
         return isOpen();
@@ -200,17 +181,17 @@ bool Direct3DDisplay::paint()
     if (window == nullptr) {
         return true;
     }
-    if (HDC dc = GetDC(window->handle)) {
+    if (HDC dc = GetDC(window->handle())) {
         RECT client{0, 0, 0, 0};
-        GetClientRect(window->handle, &client);
+        GetClientRect(window->handle(), &client);
         HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
         HGDIOBJ previous = SelectObject(dc, black);
         Rectangle(dc, 0, 0, client.right, client.bottom);
         SelectObject(dc, previous);
         DeleteObject(black);
-        ReleaseDC(window->handle, dc);
+        ReleaseDC(window->handle(), dc);
     }
-    ValidateRect(window->handle, nullptr);
+    ValidateRect(window->handle(), nullptr);
     return true;
 }
 

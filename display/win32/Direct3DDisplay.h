@@ -2,11 +2,12 @@
 
 #include "display/DisplayBase.h"
 #include "display/win32/Direct3DBlitter.h"
+#include "display/win32/DisplayWindow.h"
 #include "display/win32/WindowCallbacks.h"
 
-namespace tovi {
+#include <memory>
 
-class DisplayWindow;
+namespace tovi {
 
 // The display the Display wrapper forwards to: frames go through a
 // Direct3DBlitter into a DisplayWindow. It owns the Direct3D object for its
@@ -36,20 +37,21 @@ private:
     // Runs the window's message pump. A switch started from the system menu
     // that fails closes the display inside the dispatch; the window object is
     // then kept until the outermost pump has returned.
-    void pump(DisplayWindow* pumped);
+    void pump(DisplayWindow& pumped);
     // Both switches: drop the blitter, restyle the window, build a new blitter.
     bool switchOutput(OutputMode target);
+    // The window goes: its Win32 window and cursor at once, the object too
+    // unless a pump is still in its dispatch.
     void releaseWindow();
-    void deleteRetiredWindow();
 
     IDirect3D9* direct3d;
-    DisplayWindow* window;
-    Direct3DBlitter* blitter;
+    std::unique_ptr<DisplayWindow> window;
+    std::unique_ptr<Direct3DBlitter> blitter;
     bool closeRequested;
     bool toggleRequested;
 
     int pumpDepth = 0;
-    DisplayWindow* retiredWindow = nullptr;
+    std::unique_ptr<DisplayWindow> retiredWindow;  // released, kept until the pump returns
 };
 
 } // namespace tovi

@@ -1,10 +1,9 @@
 // The window's layouts, placement, message pump and system menu.
 #include "display/win32/DisplayWindow.h"
 
-#include "display/win32/KeyTable.h"
+#include "display/DisplayInterface.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace tovi {
 
@@ -15,34 +14,16 @@ constexpr DWORD fullscreenStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 }  // namespace
 
-DisplayWindow::DisplayWindow(DisplayInterface* display, WindowCallbacks* callbacks, const char* title,
-                             std::int32_t width, std::int32_t height)
-    : handle(nullptr),
-      systemMenu(nullptr),
-      width(width),
-      height(height),
-      active(false),
-      windowedMode(1),
-      mouse{false, false, false, 0.0f, 0.0f},
-      keyTable{},
-      keyDown{},
-      arrowCursor(nullptr),
-      blankCursor(nullptr),
-      centered(false),
-      callbacks(callbacks),
-      display(display),
-      listener(nullptr)
+DisplayWindow::DisplayWindow(DisplayInterface* display, WindowCallbacks* callbacks, const char* title)
+    : callbacks_(callbacks), display_(display)
 {
-    arrowCursor = LoadCursorA(nullptr, IDC_ARROW);
+    arrowCursor_ = LoadCursorA(nullptr, IDC_ARROW);
 
     // A one-pixel cursor that leaves the screen unchanged: the pointer vanishes
     // wherever it is set. Monochrome rows are padded to 16 bits.
     const BYTE andMask[2] = {0xFF, 0xFF};
     const BYTE xorMask[2] = {0x00, 0x00};
-    blankCursor = CreateCursor(nullptr, 0, 0, 1, 1, andMask, xorMask);
-
-    fillKeyTable(keyTable);
-    std::fill(std::begin(keyDown), std::end(keyDown), false);
+    blankCursor_ = CreateCursor(nullptr, 0, 0, 1, 1, andMask, xorMask);
 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
@@ -66,51 +47,83 @@ DisplayWindow::DisplayWindow(DisplayInterface* display, WindowCallbacks* callbac
     }
 
     // Messages sent during creation find no object yet and get the default processing.
-    handle = CreateWindowExA(0, title, title, windowedStyle, 0, 0, width, height, nullptr, nullptr, instance, nullptr);
-    if (handle != nullptr) {
+    handle_ = CreateWindowExA(0, title, title, windowedStyle, 0, 0, displayWidth(), displayHeight(), nullptr, nullptr,
+                             instance, nullptr);
+    if (handle_ != nullptr) {
         // The pointer-sized slot: a 32-bit one would cut the pointer on 64-bit Windows.
-        SetWindowLongPtrA(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         updateSystemMenu();
     }
 }
 
-void DisplayWindow::enterFullscreen(std::int32_t width, std::int32_t height)
+DisplayWindow::~DisplayWindow()
 {
-    this->width = width;
-    this->height = height;
-    ShowWindow(handle, SW_HIDE);
-    SetCursor(blankCursor);
-    SetWindowLongA(handle, GWL_STYLE, static_cast<LONG>(fullscreenStyle));
+    destroy();
+}
+
+void DisplayWindow::destroy()
+{
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    // The window first, even one the default processing has destroyed
+    // already (that call fails harmlessly): destroying it sends its last
+    // messages while the cursor it may set still exists.
+    DestroyWindow(handle_);
+    handle_ = nullptr;
+    DestroyCursor(blankCursor_);
+    blankCursor_ = nullptr;
+}
+
+std::int32_t DisplayWindow::windowedMode() const
+{
+    return (static_cast<DWORD>(GetWindowLongA(handle_, GWL_STYLE)) & WS_POPUP) != 0 ? 0 : 1;
+}
+
+std::int32_t DisplayWindow::displayWidth() const
+{
+    return display_ != nullptr ? display_->width() : 0;
+}
+
+std::int32_t DisplayWindow::displayHeight() const
+{
+    return display_ != nullptr ? display_->height() : 0;
+}
+
+void DisplayWindow::enterFullscreen()
+{
+    const std::int32_t width = displayWidth();
+    const std::int32_t height = displayHeight();
+    ShowWindow(handle_, SW_HIDE);
+    SetCursor(blankCursor_);
+    SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(fullscreenStyle));
     // A display larger than the screen gets a window of its own size.
     const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    SetWindowPos(handle, nullptr, 0, 0, std::max(screenWidth, width), std::max(screenHeight, height), SWP_NOZORDER);
-    ShowWindow(handle, SW_SHOW);
-    windowedMode = 0;
+    SetWindowPos(handle_, nullptr, 0, 0, std::max(screenWidth, width), std::max(screenHeight, height), SWP_NOZORDER);
+    ShowWindow(handle_, SW_SHOW);
     updateSystemMenu();
 }
 
-void DisplayWindow::enterWindowed(std::int32_t width, std::int32_t height)
+void DisplayWindow::enterWindowed()
 {
-    this->width = width;
-    this->height = height;
-    ShowWindow(handle, SW_HIDE);
-    SetWindowLongA(handle, GWL_STYLE, static_cast<LONG>(windowedStyle));
+    ShowWindow(handle_, SW_HIDE);
+    SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(windowedStyle));
     // The new client area takes the size that the whole window had before.
     RECT rect{};
-    GetWindowRect(handle, &rect);
+    GetWindowRect(handle_, &rect);
     AdjustWindowRect(&rect, windowedStyle, FALSE);
-    SetWindowPos(handle, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
+    SetWindowPos(handle_, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, SWP_NOZORDER);
     center();
-    SetCursor(arrowCursor);
-    windowedMode = 1;
+    SetCursor(arrowCursor_);
     updateSystemMenu();
 }
 
 void DisplayWindow::center()
 {
     RECT rect{};
-    GetWindowRect(handle, &rect);
+    GetWindowRect(handle_, &rect);
     const int w = rect.right - rect.left;
     const int h = rect.bottom - rect.top;
     int x = (GetSystemMetrics(SM_CXSCREEN) - w) >> 1;
@@ -121,20 +134,20 @@ void DisplayWindow::center()
     if (y < 0) {
         y = 0;
     }
-    SetWindowPos(handle, nullptr, x, y, w, h, SWP_NOZORDER);
-    centered = true;
+    SetWindowPos(handle_, nullptr, x, y, w, h, SWP_NOZORDER);
+    centered_ = true;
     updateSystemMenu();
 }
 
 void DisplayWindow::zoom(float scale)
 {
     RECT rect{};
-    GetWindowRect(handle, &rect);
+    GetWindowRect(handle_, &rect);
     const LONG centerX = (rect.left + rect.right) / 2;
     const LONG centerY = (rect.top + rect.bottom) / 2;
 
-    RECT wanted{0, 0, static_cast<LONG>(static_cast<float>(width) * scale),
-                static_cast<LONG>(static_cast<float>(height) * scale)};
+    RECT wanted{0, 0, static_cast<LONG>(static_cast<float>(displayWidth()) * scale),
+                static_cast<LONG>(static_cast<float>(displayHeight()) * scale)};
     AdjustWindowRect(&wanted, windowedStyle, FALSE);
     if (wanted.left < 0) {
         wanted.right -= wanted.left;
@@ -162,21 +175,21 @@ void DisplayWindow::zoom(float scale)
         wanted.top = 0;
         wanted.bottom = h;
     }
-    SetWindowPos(handle, nullptr, wanted.left, wanted.top, w, h, SWP_NOZORDER);
+    SetWindowPos(handle_, nullptr, wanted.left, wanted.top, w, h, SWP_NOZORDER);
 }
 
 void DisplayWindow::pumpMessages()
 {
     // A fullscreen window hides the pointer anew on every frame while active.
-    if (windowedMode == 0 && active) {
-        SetCursor(blankCursor);
+    if (windowedMode() == 0 && active_) {
+        SetCursor(blankCursor_);
     }
     MSG message;
     // Without a window there is nothing to pump. The owner may also close the
     // display inside a dispatch and null the handle; a null filter would then
     // take every message of the thread.
-    while (handle != nullptr) {
-        const BOOL got = PeekMessageA(&message, handle, 0, 0, PM_REMOVE);
+    while (handle_ != nullptr) {
+        const BOOL got = PeekMessageA(&message, handle_, 0, 0, PM_REMOVE);
         if (got) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
@@ -190,43 +203,45 @@ void DisplayWindow::pumpMessages()
 
 void DisplayWindow::updateSystemMenu()
 {
-    systemMenu = GetSystemMenu(handle, FALSE);
+    systemMenu_ = GetSystemMenu(handle_, FALSE);
 
     static constexpr UINT owned[] = {ItemZoomSeparator, ItemOriginalSize, ItemZoom2,           ItemZoom4,
                                      ItemZoom8,         ItemModeSeparator, ItemFullscreen,     ItemWindowed,
                                      ItemCenterSeparator, ItemCenter};
     for (UINT id : owned) {
-        RemoveMenu(systemMenu, id, MF_BYCOMMAND);
+        RemoveMenu(systemMenu_, id, MF_BYCOMMAND);
     }
 
-    if (windowedMode == 1 && !IsIconic(handle) && !IsZoomed(handle)) {
-        AppendMenuA(systemMenu, MF_SEPARATOR, ItemZoomSeparator, nullptr);
-        AppendMenuA(systemMenu, MF_STRING, ItemOriginalSize, "Original Size");
+    if (windowedMode() == 1 && !IsIconic(handle_) && !IsZoomed(handle_)) {
+        AppendMenuA(systemMenu_, MF_SEPARATOR, ItemZoomSeparator, nullptr);
+        AppendMenuA(systemMenu_, MF_STRING, ItemOriginalSize, "Original Size");
         const long long screenWidth = GetSystemMetrics(SM_CXSCREEN);
         const long long screenHeight = GetSystemMetrics(SM_CYSCREEN);
         // The display's size decides, not the window's, and a zoom must fit strictly.
+        const long long width = displayWidth();
+        const long long height = displayHeight();
         const auto fits = [&](long long factor) { return factor * width < screenWidth && factor * height < screenHeight; };
         if (fits(2)) {
-            AppendMenuA(systemMenu, MF_STRING, ItemZoom2, "2x Zoom");
+            AppendMenuA(systemMenu_, MF_STRING, ItemZoom2, "2x Zoom");
         }
         if (fits(4)) {
-            AppendMenuA(systemMenu, MF_STRING, ItemZoom4, "4x Zoom");
+            AppendMenuA(systemMenu_, MF_STRING, ItemZoom4, "4x Zoom");
         }
         if (fits(8)) {
-            AppendMenuA(systemMenu, MF_STRING, ItemZoom8, "8x Zoom");
+            AppendMenuA(systemMenu_, MF_STRING, ItemZoom8, "8x Zoom");
         }
     }
 
-    AppendMenuA(systemMenu, MF_SEPARATOR, ItemModeSeparator, nullptr);
-    if (windowedMode == 1) {
-        AppendMenuA(systemMenu, MF_STRING, ItemFullscreen, "Fullscreen");
+    AppendMenuA(systemMenu_, MF_SEPARATOR, ItemModeSeparator, nullptr);
+    if (windowedMode() == 1) {
+        AppendMenuA(systemMenu_, MF_STRING, ItemFullscreen, "Fullscreen");
     } else {
-        AppendMenuA(systemMenu, MF_STRING, ItemWindowed, "Windowed");
+        AppendMenuA(systemMenu_, MF_STRING, ItemWindowed, "Windowed");
     }
 
-    if (!centered && windowedMode == 1) {
-        AppendMenuA(systemMenu, MF_SEPARATOR, ItemCenterSeparator, nullptr);
-        AppendMenuA(systemMenu, MF_STRING, ItemCenter, "Center");
+    if (!centered_ && windowedMode() == 1) {
+        AppendMenuA(systemMenu_, MF_SEPARATOR, ItemCenterSeparator, nullptr);
+        AppendMenuA(systemMenu_, MF_STRING, ItemCenter, "Center");
     }
 }
 

@@ -6,14 +6,18 @@
 // the system menu. Everything about the display's state goes back to the
 // owner through WindowCallbacks; input goes to the DisplayListener.
 //
-// The owner releases the Win32 objects before deleting the window: it calls
-// DestroyWindow on handle, sets handle to null and destroys blankCursor.
+// The window owns its Win32 window and its blank cursor and releases them
+// itself: destroy() at once (DestroyWindow, then DestroyCursor), for an owner
+// that closes while this window's dispatch still runs and keeps the object
+// until it returns, and otherwise the destructor. The display's size is the
+// display's: the window asks it, and keeps no copy.
 
 #include "display/DisplayListener.h"
 #include "display/win32/WindowCallbacks.h"
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 
 namespace tovi {
@@ -22,14 +26,19 @@ class DisplayInterface;
 
 class DisplayWindow {
 public:
-    DisplayWindow(DisplayInterface* display, WindowCallbacks* callbacks, const char* title, std::int32_t width,
-                  std::int32_t height);
-    ~DisplayWindow() = default;
+    // Registers the class named `title` and creates the window at the
+    // display's size; handle() is null when either fails.
+    DisplayWindow(DisplayInterface* display, WindowCallbacks* callbacks, const char* title);
+    ~DisplayWindow();
     DisplayWindow(const DisplayWindow&) = delete;
     DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-    void enterFullscreen(std::int32_t width, std::int32_t height);
-    void enterWindowed(std::int32_t width, std::int32_t height);
+    // DestroyWindow on the window, then DestroyCursor on the blank cursor;
+    // the object stays usable, with a null handle. Only the first call acts.
+    void destroy();
+
+    void enterFullscreen();
+    void enterWindowed();
     void center();
     void zoom(float scale);
     void pumpMessages();
@@ -38,21 +47,21 @@ public:
 
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-    HWND handle;
-    HMENU systemMenu;
-    std::int32_t width;
-    std::int32_t height;
-    bool active;
-    std::int32_t windowedMode;
-    Mouse mouse;
-    std::int32_t keyTable[256];
-    bool keyDown[256];
-    HCURSOR arrowCursor;
-    HCURSOR blankCursor;
-    bool centered;
-    WindowCallbacks* callbacks;
-    DisplayInterface* display;
-    DisplayListener* listener;
+    HWND handle() const { return handle_; }
+    // The receiver of input events; the owner sets it, and again whenever its
+    // own listener changes.
+    DisplayListener* listener() const { return listener_; }
+    void setListener(DisplayListener* listener) { listener_ = listener; }
+    bool active() const { return active_; }
+    // 1 while the window has the windowed layout, 0 in fullscreen: what its
+    // style says.
+    std::int32_t windowedMode() const;
+    bool centered() const { return centered_; }
+    // The key's first key-down has been seen and its key-up not yet.
+    bool keyIsDown(int virtualKey) const { return keyDown_[static_cast<std::size_t>(virtualKey & 0xFF)]; }
+    const Mouse& mouse() const { return mouse_; }
+    HCURSOR arrowCursor() const { return arrowCursor_; }
+    HCURSOR blankCursor() const { return blankCursor_; }
 
 private:
     // Command identifiers of the items this window owns in its system menu,
@@ -72,11 +81,26 @@ private:
     };
     enum class MouseEvent { Down, Up, Move };
 
+    std::int32_t displayWidth() const;
+    std::int32_t displayHeight() const;
     DisplayInterface* listenerDisplay() const;
     void handleKeyDown(WPARAM wParam, LPARAM lParam);
     void handleKeyUp(WPARAM wParam);
     void handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event);
     void handleSystemCommand(WPARAM wParam);
+
+    HWND handle_ = nullptr;
+    HMENU systemMenu_ = nullptr;
+    bool active_ = false;
+    Mouse mouse_{false, false, false, 0.0f, 0.0f};
+    std::array<bool, 256> keyDown_{};
+    HCURSOR arrowCursor_ = nullptr;
+    HCURSOR blankCursor_ = nullptr;
+    bool centered_ = false;
+    WindowCallbacks* callbacks_;
+    DisplayInterface* display_;
+    DisplayListener* listener_ = nullptr;
+    bool destroyed_ = false;
 };
 
 } // namespace tovi

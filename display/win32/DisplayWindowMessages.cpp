@@ -3,6 +3,7 @@
 #include "display/win32/DisplayWindow.h"
 
 #include "display/DisplayInterface.h"
+#include "display/win32/KeyTable.h"
 
 namespace tovi {
 
@@ -28,11 +29,11 @@ LRESULT CALLBACK DisplayWindow::windowProcedure(HWND window, UINT message, WPARA
 DisplayInterface* DisplayWindow::listenerDisplay() const
 {
     // Listeners see the application's own Display when there is one.
-    if (display == nullptr) {
+    if (display_ == nullptr) {
         return nullptr;
     }
-    DisplayInterface* wrapper = display->wrapper();
-    return wrapper != nullptr ? wrapper : display;
+    DisplayInterface* wrapper = display_->wrapper();
+    return wrapper != nullptr ? wrapper : display_;
 }
 
 LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -43,30 +44,30 @@ LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, L
         updateSystemMenu();
         break;
     case WM_ACTIVATE:
-        active = wParam != 0;
-        if (listener != nullptr) {
-            listener->onActivate(listenerDisplay(), active);
+        active_ = wParam != 0;
+        if (listener_ != nullptr) {
+            listener_->onActivate(listenerDisplay(), active_);
         }
         break;
     case WM_PAINT:
-        if (callbacks != nullptr) {
-            callbacks->paint();
+        if (callbacks_ != nullptr) {
+            callbacks_->paint();
         }
         break;
     case WM_CLOSE:
     case WM_QUIT:
         // What onClose returns decides nothing: the display closes regardless.
-        if (listener != nullptr) {
-            listener->onClose(listenerDisplay());
+        if (listener_ != nullptr) {
+            listener_->onClose(listenerDisplay());
         }
-        if (callbacks != nullptr) {
-            callbacks->requestClose();
+        if (callbacks_ != nullptr) {
+            callbacks_->requestClose();
         }
         break;
     case WM_SETCURSOR:
         // Over the frame the default processing sets the frame's pointers.
         if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(windowedMode != 0 ? arrowCursor : blankCursor);
+            SetCursor(windowedMode() != 0 ? arrowCursor_ : blankCursor_);
         }
         break;
     case WM_KEYDOWN:
@@ -84,33 +85,33 @@ LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, L
         handleMouse(lParam, nullptr, false, MouseEvent::Move);
         break;
     case WM_LBUTTONDOWN:
-        handleMouse(lParam, &mouse.left, true, MouseEvent::Down);
+        handleMouse(lParam, &mouse_.left, true, MouseEvent::Down);
         break;
     case WM_LBUTTONUP:
-        handleMouse(lParam, &mouse.left, false, MouseEvent::Up);
+        handleMouse(lParam, &mouse_.left, false, MouseEvent::Up);
         break;
     case WM_RBUTTONDOWN:
-        handleMouse(lParam, &mouse.right, true, MouseEvent::Down);
+        handleMouse(lParam, &mouse_.right, true, MouseEvent::Down);
         break;
     case WM_RBUTTONUP:
-        handleMouse(lParam, &mouse.right, false, MouseEvent::Up);
+        handleMouse(lParam, &mouse_.right, false, MouseEvent::Up);
         break;
     case WM_MBUTTONDOWN:
-        handleMouse(lParam, &mouse.middle, true, MouseEvent::Down);
+        handleMouse(lParam, &mouse_.middle, true, MouseEvent::Down);
         break;
     case WM_MBUTTONUP:
-        handleMouse(lParam, &mouse.middle, false, MouseEvent::Up);
+        handleMouse(lParam, &mouse_.middle, false, MouseEvent::Up);
         break;
     case WM_SIZING:
-        if (callbacks != nullptr) {
-            callbacks->paint();
+        if (callbacks_ != nullptr) {
+            callbacks_->paint();
         }
         updateSystemMenu();
         break;
     case WM_MOVING:
         // The user dragged the window: "Center" means something again.
-        if (centered) {
-            centered = false;
+        if (centered_) {
+            centered_ = false;
             updateSystemMenu();
         }
         break;
@@ -132,42 +133,42 @@ void DisplayWindow::handleKeyDown(WPARAM wParam, LPARAM lParam)
     const bool altWithKey = (static_cast<unsigned long long>(lParam) & altContextBit) != 0;
     if (k == keyEnter && (altWithKey || GetAsyncKeyState(VK_MENU) != 0)) {
         // Alt+Enter belongs to the display, not to the listener.
-        if (callbacks != nullptr) {
-            callbacks->requestToggle();
+        if (callbacks_ != nullptr) {
+            callbacks_->requestToggle();
         }
         return;
     }
-    if (!keyDown[k]) {
-        if (listener != nullptr) {
-            listener->onKeyDown(listenerDisplay(), keyTable[k]);
+    if (!keyDown_[k]) {
+        if (listener_ != nullptr) {
+            listener_->onKeyDown(listenerDisplay(), keyTable[k]);
         }
-        if (k == keyEscape && callbacks != nullptr) {
-            callbacks->requestClose();
+        if (k == keyEscape && callbacks_ != nullptr) {
+            callbacks_->requestClose();
         }
-        keyDown[k] = true;
+        keyDown_[k] = true;
     }
-    if (listener != nullptr) {
-        listener->onKeyPressed(listenerDisplay(), keyTable[k]);
+    if (listener_ != nullptr) {
+        listener_->onKeyPressed(listenerDisplay(), keyTable[k]);
     }
 }
 
 void DisplayWindow::handleKeyUp(WPARAM wParam)
 {
     const unsigned k = static_cast<unsigned>(wParam & 0xFF);
-    if (listener != nullptr) {
-        listener->onKeyUp(listenerDisplay(), keyTable[k]);
+    if (listener_ != nullptr) {
+        listener_->onKeyUp(listenerDisplay(), keyTable[k]);
     }
-    keyDown[k] = false;
+    keyDown_[k] = false;
 }
 
 void DisplayWindow::handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event)
 {
-    if (event == MouseEvent::Down && !mouse.left && !mouse.middle && !mouse.right) {
+    if (event == MouseEvent::Down && !mouse_.left && !mouse_.middle && !mouse_.right) {
         // Keep the mouse messages coming while any button is held.
-        SetCapture(handle);
+        SetCapture(handle_);
     }
     RECT client{};
-    GetClientRect(handle, &client);
+    GetClientRect(handle_, &client);
     const LONG clientWidth = client.right - client.left;
     const LONG clientHeight = client.bottom - client.top;
     if (button != nullptr) {
@@ -177,23 +178,23 @@ void DisplayWindow::handleMouse(LPARAM lParam, bool* button, bool down, MouseEve
     const auto px = static_cast<SHORT>(LOWORD(lParam));
     const auto py = static_cast<SHORT>(HIWORD(lParam));
     // A zero-sized client area (minimized) has no scale: report 0.
-    mouse.x = clientWidth == 0 ? 0.0f : static_cast<float>(width) / static_cast<float>(clientWidth) * static_cast<float>(px);
-    mouse.y = clientHeight == 0 ? 0.0f : static_cast<float>(height) / static_cast<float>(clientHeight) * static_cast<float>(py);
-    if (listener != nullptr) {
-        const Mouse state = mouse;
+    mouse_.x = clientWidth == 0 ? 0.0f : static_cast<float>(displayWidth()) / static_cast<float>(clientWidth) * static_cast<float>(px);
+    mouse_.y = clientHeight == 0 ? 0.0f : static_cast<float>(displayHeight()) / static_cast<float>(clientHeight) * static_cast<float>(py);
+    if (listener_ != nullptr) {
+        const Mouse state = mouse_;
         switch (event) {
         case MouseEvent::Down:
-            listener->onMouseButtonDown(listenerDisplay(), state);
+            listener_->onMouseButtonDown(listenerDisplay(), state);
             break;
         case MouseEvent::Up:
-            listener->onMouseButtonUp(listenerDisplay(), state);
+            listener_->onMouseButtonUp(listenerDisplay(), state);
             break;
         case MouseEvent::Move:
-            listener->onMouseMove(listenerDisplay(), state);
+            listener_->onMouseMove(listenerDisplay(), state);
             break;
         }
     }
-    if (event == MouseEvent::Up && !mouse.left && !mouse.middle && !mouse.right) {
+    if (event == MouseEvent::Up && !mouse_.left && !mouse_.middle && !mouse_.right) {
         ReleaseCapture();
     }
 }
@@ -218,13 +219,13 @@ void DisplayWindow::handleSystemCommand(WPARAM wParam)
         updateSystemMenu();
         break;
     case ItemWindowed:
-        if (callbacks != nullptr) {
-            callbacks->windowed();
+        if (callbacks_ != nullptr) {
+            callbacks_->windowed();
         }
         break;
     case ItemFullscreen:
-        if (callbacks != nullptr) {
-            callbacks->fullscreen();
+        if (callbacks_ != nullptr) {
+            callbacks_->fullscreen();
         }
         break;
     case ItemCenter:

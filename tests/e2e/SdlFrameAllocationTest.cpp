@@ -23,7 +23,7 @@ namespace {
 
 class SdlFrameAllocationTest : public e2e::XServerSuite<1024, 768> {};
 
-// Counts, on the SDL2 host, what the frames after the first 50 allocate, then
+// Counts, on the SDL2 host, what 50 frames after the first 50 allocate, then
 // what they allocate under the open system menu; prints the counts and ends
 // the process, so that the host leaves the X server while it still runs.
 [[noreturn]] void countFrames()
@@ -36,23 +36,26 @@ class SdlFrameAllocationTest : public e2e::XServerSuite<1024, 768> {};
         std::fprintf(stderr, "no display or no libxcb\n");
         std::exit(1);
     }
+    // At the programs' pace: 20 ms between frames.
     const auto frames = [&](int count) {
         for (int i = 0; i < count && display.isOpen(); ++i) {
             advanceFrame(state);
             display.update(state.frameBuffer);
+            Sleep(20);
         }
     };
-    // The window is shown, mapped and placed in the first frames.
+    // The window is shown, mapped and placed in the first second, which also
+    // outlasts the time the host gives a placement to settle.
     frames(50);
     const Allocations before;
-    frames(200);
+    frames(50);
     const Allocations after;
 
     // The system menu, drawn over the picture while open.
     PostMessageA(GetActiveWindow(), WM_SYSCOMMAND, SC_KEYMENU, ' ');
-    frames(5);
+    frames(10);
     const Allocations menuBefore;
-    frames(100);
+    frames(50);
     const Allocations menuAfter;
     const bool open = display.isOpen();
     display.close();

@@ -63,20 +63,15 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override { headless::reset(1920, 1080); }
 
-    void TearDown() override
-    {
-        if (window) {
-            // What the owning display does on close.
-            DestroyWindow(window->handle);
-            window->handle = nullptr;
-            DestroyCursor(window->blankCursor);
-        }
-    }
+    // The window destroys its Win32 window and cursor itself.
+    void TearDown() override { window.reset(); }
 
+    // The window takes the display's size, as from the owning display's open.
     tovi::DisplayWindow& create(int width = 400, int height = 300)
     {
-        window = std::make_unique<tovi::DisplayWindow>(&display, &callbacks, "tovi", width, height);
-        window->listener = &listener;
+        display.open("tovi", width, height, tovi::OutputWindowed, tovi::ModeFloat);
+        window = std::make_unique<tovi::DisplayWindow>(&display, &callbacks, "tovi");
+        window->setListener(&listener);
         return *window;
     }
 
@@ -84,8 +79,8 @@ protected:
     tovi::DisplayWindow& openWindowed(int width = 400, int height = 300)
     {
         create(width, height);
-        window->enterWindowed(width, height);
-        ShowWindow(window->handle, SW_SHOW);
+        window->enterWindowed();
+        ShowWindow(window->handle(), SW_SHOW);
         window->pumpMessages();
         events.clear();
         return *window;
@@ -95,7 +90,7 @@ protected:
     std::vector<UINT_PTR> ownedItems() const
     {
         std::vector<UINT_PTR> ids;
-        for (const headless::MenuEntry& e : headless::menuItems(window->handle)) {
+        for (const headless::MenuEntry& e : headless::menuItems(window->handle())) {
             if (e.id != 0 && e.id < 0xF000) {
                 ids.push_back(e.id);
             }
@@ -106,7 +101,7 @@ protected:
     std::vector<headless::MenuEntry> systemItems() const
     {
         std::vector<headless::MenuEntry> items;
-        for (const headless::MenuEntry& e : headless::menuItems(window->handle)) {
+        for (const headless::MenuEntry& e : headless::menuItems(window->handle())) {
             if (e.id == 0 || e.id >= 0xF000) {
                 items.push_back(e);
             }

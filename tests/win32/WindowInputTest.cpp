@@ -16,7 +16,7 @@ protected:
     void openZoomed()
     {
         openWindowed();
-        headless::chooseMenuItem(window->handle, 3);
+        headless::chooseMenuItem(window->handle(), 3);
         window->pumpMessages();
         events.clear();
     }
@@ -37,8 +37,8 @@ protected:
 TEST_F(WindowInputTest, ClickAtTwiceZoomReportsDisplayPixels)
 {
     openZoomed();
-    headless::mouseButton(window->handle, 0, true, 100, 50);
-    headless::mouseButton(window->handle, 0, false, 100, 50);
+    headless::mouseButton(window->handle(), 0, true, 100, 50);
+    headless::mouseButton(window->handle(), 0, false, 100, 50);
     window->pumpMessages();
     ASSERT_EQ(listener.mice.size(), 2u);
     const auto& [downName, down] = listener.mice[0];
@@ -56,10 +56,10 @@ TEST_F(WindowInputTest, ClickAtTwiceZoomReportsDisplayPixels)
 TEST_F(WindowInputTest, CapturedMouseOutsideTheClientAreaGoesNegative)
 {
     openZoomed();
-    headless::mouseButton(window->handle, 0, true, 100, 50);
+    headless::mouseButton(window->handle(), 0, true, 100, 50);
     window->pumpMessages();  // the window takes the capture while handling the press
-    headless::mouseMove(window->handle, -20, 50);
-    headless::mouseMove(window->handle, 900, 700);
+    headless::mouseMove(window->handle(), -20, 50);
+    headless::mouseMove(window->handle(), 900, 700);
     window->pumpMessages();
     ASSERT_EQ(listener.mice.size(), 3u);
     EXPECT_EQ(listener.mice[1].second.x, -10.0f);
@@ -68,10 +68,10 @@ TEST_F(WindowInputTest, CapturedMouseOutsideTheClientAreaGoesNegative)
     EXPECT_EQ(listener.mice[2].second.y, 350.0f);
 
     // Without capture, a move outside the client area does not arrive.
-    headless::mouseButton(window->handle, 0, false, 100, 50);
+    headless::mouseButton(window->handle(), 0, false, 100, 50);
     window->pumpMessages();
     EXPECT_EQ(headless::capture(), nullptr);
-    headless::mouseMove(window->handle, -20, 50);
+    headless::mouseMove(window->handle(), -20, 50);
     window->pumpMessages();
     EXPECT_EQ(listener.mice.size(), 4u);
 }
@@ -80,7 +80,7 @@ TEST_F(WindowInputTest, CaptureIsHeldWhileAnyButtonIsDown)
 {
     openWindowed();
     headless::startLog();
-    const HWND h = window->handle;
+    const HWND h = window->handle();
     std::vector<HWND> captures;
     headless::mouseButton(h, 0, true, 10, 10);
     window->pumpMessages();
@@ -106,10 +106,10 @@ TEST_F(WindowInputTest, CaptureIsHeldWhileAnyButtonIsDown)
 TEST_F(WindowInputTest, ZeroSizedClientAreaReportsZero)
 {
     openWindowed();
-    headless::clickMinimize(window->handle);
+    headless::clickMinimize(window->handle());
     window->pumpMessages();
-    ASSERT_TRUE(IsIconic(window->handle));
-    SendMessageA(window->handle, WM_MOUSEMOVE, 0, MAKELPARAM(5, 7));
+    ASSERT_TRUE(IsIconic(window->handle()));
+    SendMessageA(window->handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 7));
     ASSERT_EQ(listener.mice.size(), 1u);
     EXPECT_EQ(listener.mice[0].second.x, 0.0f);
     EXPECT_EQ(listener.mice[0].second.y, 0.0f);
@@ -118,8 +118,8 @@ TEST_F(WindowInputTest, ZeroSizedClientAreaReportsZero)
 TEST_F(WindowInputTest, WithoutListenerRequestsAndStateStillWork)
 {
     openWindowed();
-    window->listener = nullptr;
-    const HWND h = window->handle;
+    window->setListener(nullptr);
+    const HWND h = window->handle();
     headless::mouseButton(h, 0, true, 10, 10);
     window->pumpMessages();
     EXPECT_EQ(headless::capture(), h);
@@ -127,7 +127,7 @@ TEST_F(WindowInputTest, WithoutListenerRequestsAndStateStillWork)
     headless::keyDown('A');
     window->pumpMessages();
     EXPECT_EQ(headless::capture(), nullptr);
-    EXPECT_TRUE(window->keyDown['A']);
+    EXPECT_TRUE(window->keyIsDown('A'));
 
     headless::keyDown(VK_ESCAPE);
     headless::keyDown(VK_MENU);
@@ -143,10 +143,10 @@ TEST_F(WindowInputTest, CloseButtonClosesWhateverTheListenerAnswers)
 {
     openWindowed();
     listener.closeResult = false;
-    headless::clickClose(window->handle);
+    headless::clickClose(window->handle());
     window->pumpMessages();
     EXPECT_EQ(events, (Events{"close", "requestClose", "activate 0"}));
-    EXPECT_FALSE(IsWindow(window->handle));
+    EXPECT_FALSE(IsWindow(window->handle()));
 }
 
 TEST_F(WindowInputTest, AltF4ClosesThroughTheDefaultProcessing)
@@ -186,7 +186,7 @@ TEST_F(WindowInputTest, AltEnterTogglesAndHidesEnterFromTheListener)
     headless::keyUp(VK_RETURN);
     window->pumpMessages();
     EXPECT_EQ(events, (Events{"requestToggle", "requestToggle", "keyUp 10"}));
-    EXPECT_FALSE(window->keyDown[VK_RETURN]);
+    EXPECT_FALSE(window->keyIsDown(VK_RETURN));
 }
 
 TEST_F(WindowInputTest, AltEnterQueuedBeforeOnePumpTogglesOnce)
@@ -210,7 +210,7 @@ TEST_F(WindowInputTest, AltEnterMessageSaysAltWasHeldAlthoughItIsUpNow)
     // context bit still says Alt was held as Enter went down.
     openWindowed();
     const LPARAM altWasHeld = 1 | (LPARAM{1} << 29);
-    PostMessageA(window->handle, WM_SYSKEYDOWN, VK_RETURN, altWasHeld);
+    PostMessageA(window->handle(), WM_SYSKEYDOWN, VK_RETURN, altWasHeld);
     window->pumpMessages();
     EXPECT_EQ(events, (Events{"requestToggle"}));
 }
@@ -225,7 +225,7 @@ TEST_F(WindowInputTest, KeyReleasedElsewhereStaysDown)
         window->pumpMessages();
         headless::focusOtherWindow();
         headless::keyUp(key);  // goes to the other window
-        ShowWindow(window->handle, SW_SHOW);
+        ShowWindow(window->handle(), SW_SHOW);
         window->pumpMessages();
         events.clear();
         headless::keyDown(key);
@@ -238,8 +238,7 @@ TEST_F(WindowInputTest, KeyReleasedElsewhereStaysDown)
 
 TEST_F(WindowInputTest, KeyTableHasTwelveExceptions)
 {
-    std::int32_t table[256];
-    tovi::fillKeyTable(table);
+    const auto& table = tovi::keyTable;
     const std::pair<int, int> exceptions[] = {{13, 10},  {45, 155}, {46, 127}, {186, 59}, {187, 61}, {188, 44},
                                               {189, 108}, {190, 46}, {191, 47}, {219, 91}, {220, 92}, {221, 93}};
     int changed = 0;
@@ -264,11 +263,11 @@ TEST_F(WindowInputTest, KeyTableHasTwelveExceptions)
 TEST_F(WindowInputTest, ActivationTestsTheWholeWParam)
 {
     openWindowed();
-    ASSERT_TRUE(window->active);
+    ASSERT_TRUE(window->active());
     headless::focusOtherWindow();
-    EXPECT_FALSE(window->active);
-    SendMessageA(window->handle, WM_ACTIVATE, 0x10000, 0);  // only the high word set
-    EXPECT_TRUE(window->active);
+    EXPECT_FALSE(window->active());
+    SendMessageA(window->handle(), WM_ACTIVATE, 0x10000, 0);  // only the high word set
+    EXPECT_TRUE(window->active());
     EXPECT_EQ(events, (Events{"activate 0", "activate 1"}));
 }
 
@@ -288,14 +287,14 @@ TEST_F(WindowInputTest, MessageFieldsAreReadAsTheirRulesSay)
         {WM_QUIT, 0, {"close", "requestClose"}},
     };
     openWindowed();
-    const RECT before = headless::windowRect(window->handle);
+    const RECT before = headless::windowRect(window->handle());
     for (const Case& c : cases) {
         events.clear();
-        SendMessageA(window->handle, c.message, c.wParam, 0);
+        SendMessageA(window->handle(), c.message, c.wParam, 0);
         EXPECT_EQ(events, c.expected) << c.message << " " << c.wParam;
     }
-    EXPECT_EQ(width(headless::windowRect(window->handle)), width(before));
-    EXPECT_FALSE(window->keyDown[0xBE]);
+    EXPECT_EQ(width(headless::windowRect(window->handle())), width(before));
+    EXPECT_FALSE(window->keyIsDown(0xBE));
 }
 
 TEST_F(WindowInputTest, ListenersSeeTheWrapperWhenThereIsOne)
@@ -329,12 +328,12 @@ TEST_F(WindowInputTest, SetCursorOverClientAndFrame)
     create();
     for (const Case& c : cases) {
         if (c.fullscreen) {
-            window->enterFullscreen(400, 300);
+            window->enterFullscreen();
         } else {
-            window->enterWindowed(400, 300);
+            window->enterWindowed();
         }
-        SetCursor(c.hidden ? window->arrowCursor : window->blankCursor);  // start from the other one
-        SendMessageA(window->handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(window->handle),
+        SetCursor(c.hidden ? window->arrowCursor() : window->blankCursor());  // start from the other one
+        SendMessageA(window->handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->handle()),
                      MAKELPARAM(c.hit, WM_MOUSEMOVE));
         EXPECT_EQ(headless::cursorHidden(), c.hidden) << c.fullscreen << " " << c.hit;
     }
@@ -343,12 +342,12 @@ TEST_F(WindowInputTest, SetCursorOverClientAndFrame)
 TEST_F(WindowInputTest, FullscreenPumpHidesThePointerWhileActive)
 {
     create();
-    window->enterFullscreen(400, 300);
-    SetCursor(window->arrowCursor);
+    window->enterFullscreen();
+    SetCursor(window->arrowCursor());
     window->pumpMessages();
     EXPECT_TRUE(headless::cursorHidden());
     headless::focusOtherWindow();
-    SetCursor(window->arrowCursor);
+    SetCursor(window->arrowCursor());
     window->pumpMessages();
     EXPECT_FALSE(headless::cursorHidden());
 }
@@ -356,7 +355,7 @@ TEST_F(WindowInputTest, FullscreenPumpHidesThePointerWhileActive)
 TEST_F(WindowInputTest, PaintMessagesAskTheOwnerToPaint)
 {
     openWindowed();
-    InvalidateRect(window->handle, nullptr, FALSE);
+    InvalidateRect(window->handle(), nullptr, FALSE);
     window->pumpMessages();
     // The fake owner does not validate; the default processing does, so one paint.
     EXPECT_EQ(events, (Events{"paint"}));

@@ -57,31 +57,29 @@ int main(int argc, char** argv)
     tovi::DisplayBase display;
     Callbacks callbacks;
     KeyReporter reporter;
-    tovi::DisplayWindow window(&display, &callbacks, "tovi-probe", 400, 300);
-    if (window.handle == nullptr) {
+    display.open("tovi-probe", 400, 300, tovi::OutputWindowed, tovi::ModeFloat);
+    tovi::DisplayWindow window(&display, &callbacks, "tovi-probe");
+    if (window.handle() == nullptr) {
         std::fprintf(stderr, "x11_window_probe: no window could be made (is there an X display?)\n");
         return 1;
     }
-    window.listener = &reporter;
-    window.enterWindowed(400, 300);
-    ShowWindow(window.handle, SW_SHOW);
+    window.setListener(&reporter);
+    window.enterWindowed();
+    ShowWindow(window.handle(), SW_SHOW);
     window.pumpMessages();
 
     RECT client{};
-    GetClientRect(window.handle, &client);
+    GetClientRect(window.handle(), &client);
     POINT origin{0, 0};
-    ClientToScreen(window.handle, &origin);
+    ClientToScreen(window.handle(), &origin);
     std::printf("ready %ld %ld %ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y),
                 static_cast<long>(client.right), static_cast<long>(client.bottom));
     std::fflush(stdout);
 
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!callbacks.closing && IsWindow(window.handle) && std::chrono::steady_clock::now() < end) {
+    while (!callbacks.closing && IsWindow(window.handle()) && std::chrono::steady_clock::now() < end) {
         window.pumpMessages();
         Sleep(10);
     }
-    DestroyWindow(window.handle);
-    window.handle = nullptr;
-    DestroyCursor(window.blankCursor);
-    return 0;
+    return 0;  // the window destroys its Win32 window and cursor
 }
