@@ -13,18 +13,18 @@ inline constexpr std::array<std::int32_t, 256> keyTable = [] {
     for (int k = 0; k < 256; ++k) {
         table[static_cast<std::size_t>(k)] = k;
     }
-    table[13] = 10;    // Enter
-    table[45] = 155;   // Insert
-    table[46] = 127;   // Delete
-    table[186] = 59;   // semicolon
-    table[187] = 61;   // equals
-    table[188] = 44;   // comma
-    table[189] = 108;  // minus
-    table[190] = 46;   // period
-    table[191] = 47;   // slash
-    table[219] = 91;   // left bracket
-    table[220] = 92;   // backslash
-    table[221] = 93;   // right bracket
+    table[13] = 10;   // Enter
+    table[45] = 155;  // Insert
+    table[46] = 127;  // Delete
+    table[186] = 59;  // semicolon
+    table[187] = 61;  // equals
+    table[188] = 44;  // comma
+    table[189] = 108; // minus
+    table[190] = 46;  // period
+    table[191] = 47;  // slash
+    table[219] = 91;  // left bracket
+    table[220] = 92;  // backslash
+    table[221] = 93;  // right bracket
     return table;
 }();
 

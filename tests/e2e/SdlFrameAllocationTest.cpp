@@ -74,4 +74,4 @@ TEST_F(SdlFrameAllocationTest, SettledFramesAllocateNothingWithOrWithoutTheMenu)
     EXPECT_EXIT(countFrames(), ::testing::ExitedWithCode(0), "allocations: 0 0, with the menu: 0 0\n");
 }
 
-}  // namespace
+} // namespace

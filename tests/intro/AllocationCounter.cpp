@@ -23,7 +23,8 @@ std::atomic<std::uintptr_t> ignoredEnd{0};
 void countMalloc(const void* caller)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(caller);
-    if (address >= ignoredFirst.load(std::memory_order_relaxed) && address < ignoredEnd.load(std::memory_order_relaxed)) {
+    if (address >= ignoredFirst.load(std::memory_order_relaxed) &&
+        address < ignoredEnd.load(std::memory_order_relaxed)) {
         return;
     }
     mallocCalls.fetch_add(1, std::memory_order_relaxed);
@@ -169,4 +170,3 @@ void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept
 {
     __libc_free(pointer);
 }
-

@@ -15,4 +15,4 @@ Handle asHandle(std::uintptr_t value)
     return reinterpret_cast<Handle>(value);
 }
 
-}  // namespace desktop
+} // namespace desktop

@@ -11,7 +11,8 @@ namespace desktop {
 
 inline LPARAM packPoint(LONG x, LONG y)
 {
-    return MAKELPARAM(static_cast<WORD>(static_cast<std::uint16_t>(x)), static_cast<WORD>(static_cast<std::uint16_t>(y)));
+    return MAKELPARAM(static_cast<WORD>(static_cast<std::uint16_t>(x)),
+                      static_cast<WORD>(static_cast<std::uint16_t>(y)));
 }
 
-}  // namespace desktop
+} // namespace desktop

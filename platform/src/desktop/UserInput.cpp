@@ -32,6 +32,7 @@ constexpr std::array<std::uint16_t, 256> scanCodes = [] {
     codes[VK_F11] = 0x57;
     codes[VK_F12] = 0x58;
     constexpr std::uint16_t extended = 0x100;
+    // clang-format off
     const std::pair<int, std::uint16_t> others[] = {
         {VK_ESCAPE, 0x01}, {VK_OEM_MINUS, 0x0C}, {VK_OEM_PLUS, 0x0D}, {VK_BACK, 0x0E}, {VK_TAB, 0x0F},
         {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B}, {VK_RETURN, 0x1C}, {VK_CONTROL, 0x1D}, {VK_LCONTROL, 0x1D},
@@ -48,6 +49,7 @@ constexpr std::array<std::uint16_t, 256> scanCodes = [] {
         {VK_INSERT, extended | 0x52}, {VK_DELETE, extended | 0x53}, {VK_LWIN, extended | 0x5B},
         {VK_RWIN, extended | 0x5C}, {VK_APPS, extended | 0x5D},
     };
+    // clang-format on
     for (const auto& [vk, code] : others) {
         codes[static_cast<std::size_t>(vk)] = code;
     }
@@ -65,14 +67,18 @@ LPARAM keyParameter(int virtualKey, bool alt, bool wasDown, bool up)
 {
     const std::uint16_t scan = scanCodes[static_cast<std::size_t>(virtualKey & 0xFF)];
     LPARAM flags = 1 | (static_cast<LPARAM>(scan & 0xFF) << 16);
-    if ((scan & 0x100) != 0) flags |= LPARAM{1} << 24;
-    if (alt) flags |= LPARAM{1} << 29;
-    if (wasDown) flags |= LPARAM{1} << 30;
-    if (up) flags |= LPARAM{1} << 31;
+    if ((scan & 0x100) != 0)
+        flags |= LPARAM{1} << 24;
+    if (alt)
+        flags |= LPARAM{1} << 29;
+    if (wasDown)
+        flags |= LPARAM{1} << 30;
+    if (up)
+        flags |= LPARAM{1} << 31;
     return flags;
 }
 
-}  // namespace
+} // namespace
 
 bool Desktop::userKey(HWND target, int virtualKey, bool down)
 {
@@ -80,7 +86,7 @@ bool Desktop::userKey(HWND target, int virtualKey, bool down)
         target = active_;
     }
     if (target == nullptr || liveWindow(target) == nullptr) {
-        setKeyState(virtualKey, down);  // nobody to tell, but the key moved all the same
+        setKeyState(virtualKey, down); // nobody to tell, but the key moved all the same
         return false;
     }
     if (tracking_ == target) {
@@ -140,11 +146,14 @@ void Desktop::userMouse(HWND window, POINT screenPoint, MouseButton button, bool
         }
     }
     WPARAM keys = 0;
-    if (keyIsDown(VK_LBUTTON)) keys |= MK_LBUTTON;
-    if (keyIsDown(VK_RBUTTON)) keys |= MK_RBUTTON;
-    if (keyIsDown(VK_MBUTTON)) keys |= MK_MBUTTON;
+    if (keyIsDown(VK_LBUTTON))
+        keys |= MK_LBUTTON;
+    if (keyIsDown(VK_RBUTTON))
+        keys |= MK_RBUTTON;
+    if (keyIsDown(VK_MBUTTON))
+        keys |= MK_MBUTTON;
     const RECT client = clientRectOnScreen(target);
     post(target, message, keys, packPoint(screenPoint.x - client.left, screenPoint.y - client.top));
 }
 
-}  // namespace desktop
+} // namespace desktop

@@ -57,7 +57,7 @@ SDL_Rect clientInWindow(const desktop::Window& w)
                     client.bottom - client.top};
 }
 
-}  // namespace
+} // namespace
 
 // A popup covers the screen without decoration; its thin border is drawn
 // black around the picture.
@@ -69,7 +69,8 @@ RECT sdlArea(const desktop::Window& w)
 std::unique_ptr<HostWindow> HostWindow::create(const desktop::Window& w, Presentation presentation)
 {
     const SDL_Rect r = geometryOf(sdlArea(w));
-    SDL_Window* window = SDL_CreateWindow(w.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    SDL_Window* window =
+        SDL_CreateWindow(w.title.c_str(), r.x, r.y, r.w, r.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
         return nullptr;
     }
@@ -78,8 +79,7 @@ std::unique_ptr<HostWindow> HostWindow::create(const desktop::Window& w, Present
 
 HostWindow::HostWindow(SDL_Window* window, SDL_Rect placed, Presentation presentation)
     : window_(window), presenter_(makePresenter(window, presentation)), placement_(placed)
-{
-}
+{}
 
 HostWindow::~HostWindow() = default;
 
@@ -132,7 +132,7 @@ void HostWindow::sync(const desktop::Window& w, const SystemMenuOverlay* menu)
         // The window manager's fullscreen state covers the screen exactly,
         // undecorated, above panels; leaving it gives the frame back.
         SDL_SetWindowFullscreen(window, byManager ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        placement_.forget();  // SDL has put back geometry of its own
+        placement_.forget(); // SDL has put back geometry of its own
     }
     const bool bordered = captioned(w.style);
     if (!byManager && bordered != bordered_) {
@@ -154,9 +154,11 @@ void HostWindow::sync(const desktop::Window& w, const SystemMenuOverlay* menu)
             }
         }
     } else if (w.maximized) {
-        if ((flags & SDL_WINDOW_MAXIMIZED) == 0) SDL_MaximizeWindow(window);
+        if ((flags & SDL_WINDOW_MAXIMIZED) == 0)
+            SDL_MaximizeWindow(window);
     } else {
-        if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) SDL_RestoreWindow(window);
+        if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0)
+            SDL_RestoreWindow(window);
         if (!byManager) {
             if (!shown_ && bordered && wm.frameExtentsOnRequest && !framed_) {
                 // Placed before its frame is known, the window would land
@@ -191,7 +193,7 @@ void HostWindow::place(RECT r)
 {
     const SDL_Rect wanted = geometryOf(r);
     if (placement_.isFor(wanted)) {
-        return;  // asked for already, or found there; reconcile() follows it up
+        return; // asked for already, or found there; reconcile() follows it up
     }
     request(wanted, false);
 }
@@ -254,11 +256,11 @@ void HostWindow::reconcile(const desktop::Window& w)
     if (!placement_.settled()) {
         const SDL_Rect asked = *placement_.rect();
         if (SDL_RectEquals(&actual, &asked)) {
-            placement_.settle();  // done as asked
+            placement_.settle(); // done as asked
             return;
         }
         if (!placement_.overdue(now)) {
-            return;  // still on its way
+            return; // still on its way
         }
         if (placement_.stage() == Placement::Stage::Asked && actual.w == asked.w && actual.h == asked.h) {
             // The window manager placed the frame by borders SDL did not
@@ -325,4 +327,4 @@ void HostWindow::render(const desktop::Window& w, const SystemMenuOverlay* menu)
     }
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -63,20 +63,20 @@ private:
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
     std::unique_ptr<SDL_Window, Destroy> window_;
-    std::unique_ptr<WindowPresenter> presenter_;  // made after, gone before the window
+    std::unique_ptr<WindowPresenter> presenter_; // made after, gone before the window
     Placement placement_;
 
     // What SDL has been told.
     bool shown_ = false;
     bool bordered_ = true;
     bool resizable_ = true;
-    bool framed_ = false;  // the window manager's frame was asked for
-    bool frameUnanswered_ = false;  // ... and not told before the first map
+    bool framed_ = false;          // the window manager's frame was asked for
+    bool frameUnanswered_ = false; // ... and not told before the first map
     // What is still to be done.
-    bool dirty_ = false;                 // the model changed since the last sync
-    bool presentedWhileHidden_ = false;  // a frame passed while the model had it hidden
-    bool reassert_ = false;              // a fullscreen window was moved or sized by others
-    bool minimizeUnanswered_ = false;    // minimized in the model, with nobody to iconify it
+    bool dirty_ = false;                // the model changed since the last sync
+    bool presentedWhileHidden_ = false; // a frame passed while the model had it hidden
+    bool reassert_ = false;             // a fullscreen window was moved or sized by others
+    bool minimizeUnanswered_ = false;   // minimized in the model, with nobody to iconify it
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -40,4 +40,4 @@ void HostWindows::render(HWND handle)
     }
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

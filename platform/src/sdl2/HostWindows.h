@@ -14,7 +14,7 @@ namespace sdlhost {
 class HostWindows {
 public:
     HostWindow* find(HWND handle) const;
-    HWND handleOf(Uint32 id) const;  // null for a window that is not ours
+    HWND handleOf(Uint32 id) const; // null for a window that is not ours
     HostWindow& add(HWND handle, std::unique_ptr<HostWindow> window);
     void remove(HWND handle);
     void clear() { windows_.clear(); }
@@ -30,4 +30,4 @@ private:
     SystemMenuOverlay menu_;
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

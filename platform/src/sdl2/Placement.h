@@ -35,7 +35,11 @@ public:
     void retried(Uint64 now) { begin(Stage::Retried, *rect_, now); }
     // Waited for without a new request (fullscreen by the window manager,
     // which is to cover the screen exactly).
-    void awaited(Uint64 now) { stage_ = Stage::Asked; askedAt_ = now; }
+    void awaited(Uint64 now)
+    {
+        stage_ = Stage::Asked;
+        askedAt_ = now;
+    }
     void settle() { stage_ = Stage::Settled; }
     // Where the window is, taken as where it belongs.
     void accept(SDL_Rect actual)
@@ -58,4 +62,4 @@ private:
     Uint64 askedAt_ = 0;
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -38,4 +38,4 @@ inline bool sameRect(RECT a, RECT b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

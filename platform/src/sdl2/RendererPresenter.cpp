@@ -20,14 +20,16 @@ float placement(LONG start, int size, LONG span)
     return static_cast<float>(start) + 0.5f - static_cast<float>(step) / (2.0f * static_cast<float>(size));
 }
 
-}  // namespace
+} // namespace
 
 RendererPresenter::RendererPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 RendererPresenter::~RendererPresenter()
 {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
 }
 
 void RendererPresenter::present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
@@ -36,7 +38,8 @@ void RendererPresenter::present(const desktop::PresentedFrame& frame, SDL_Rect c
         return;
     }
     if (texture_ == nullptr || textureWidth_ != frame.width || textureHeight_ != frame.height) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (texture_ != nullptr)
+            SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, frame.width,
                                      frame.height);
         textureWidth_ = frame.width;
@@ -78,8 +81,8 @@ void RendererPresenter::drawRectangle(RECT clip, SDL_Rect client)
     }
     const RECT r = offset(rectangle_, client.x, client.y);
     const auto colour = [this](std::uint32_t c) {
-        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c),
-                               255);
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8),
+                               static_cast<Uint8>(c), 255);
     };
     const SDL_Rect clipRect = asSdl(clip);
     SDL_RenderSetClipRect(renderer_, &clipRect);
@@ -143,4 +146,4 @@ void RendererPresenter::show(SDL_Rect client, const SystemMenuOverlay* menu)
     SDL_RenderPresent(renderer_);
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -33,7 +33,7 @@ private:
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool haveFrame_ = false;
-    RECT destination_{};  // client coordinates
+    RECT destination_{}; // client coordinates
     bool haveRectangle_ = false;
     bool rectangleOnTop_ = false;
     RECT rectangle_{};
@@ -41,4 +41,4 @@ private:
     std::uint32_t rectangleOutline_ = 0;
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

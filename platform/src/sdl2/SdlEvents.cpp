@@ -11,7 +11,7 @@ desktop::Desktop& model()
     return desktop::Desktop::instance();
 }
 
-}  // namespace
+} // namespace
 
 bool EventTranslation::translate(const SDL_Event& event)
 {
@@ -39,9 +39,12 @@ bool EventTranslation::translate(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         desktop::MouseButton button = desktop::MouseButton::None;
-        if (event.button.button == SDL_BUTTON_LEFT) button = desktop::MouseButton::Left;
-        if (event.button.button == SDL_BUTTON_RIGHT) button = desktop::MouseButton::Right;
-        if (event.button.button == SDL_BUTTON_MIDDLE) button = desktop::MouseButton::Middle;
+        if (event.button.button == SDL_BUTTON_LEFT)
+            button = desktop::MouseButton::Left;
+        if (event.button.button == SDL_BUTTON_RIGHT)
+            button = desktop::MouseButton::Right;
+        if (event.button.button == SDL_BUTTON_MIDDLE)
+            button = desktop::MouseButton::Middle;
         if (button != desktop::MouseButton::None) {
             mouse(windows_.handleOf(event.button.windowID), event.button.x, event.button.y, button,
                   event.type == SDL_MOUSEBUTTONDOWN);
@@ -66,7 +69,7 @@ void EventTranslation::windowEvent(const SDL_WindowEvent& e)
         break;
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        window->moved();  // compared with the model at the end of the pump
+        window->moved(); // compared with the model at the end of the pump
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         model().activate(handle);
@@ -160,4 +163,4 @@ void EventTranslation::mouse(HWND handle, int x, int y, desktop::MouseButton but
     model().userMouse(handle, screen, button, down);
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

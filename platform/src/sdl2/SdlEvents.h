@@ -27,4 +27,4 @@ private:
     HostWindows& windows_;
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -15,7 +15,7 @@ desktop::Desktop& model()
     return desktop::Desktop::instance();
 }
 
-}  // namespace
+} // namespace
 
 SdlHost::~SdlHost()
 {
@@ -191,7 +191,7 @@ void SdlHost::pollInput()
     polling_ = false;
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost
 
 desktop::Host& desktop::linkedHost()
 {

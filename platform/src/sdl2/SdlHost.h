@@ -56,13 +56,13 @@ private:
     void sync(HWND handle);
     void syncAll();
 
-    mutable int video_ = 0;  // 0 not tried, 1 ready, -1 unavailable
+    mutable int video_ = 0; // 0 not tried, 1 ready, -1 unavailable
     bool polling_ = false;
-    std::optional<Presentation> presentation_;  // asked once, at the first window
-    mutable std::unique_ptr<PresentationProbe> probe_;  // asking, from the start of the video on
-    bool holdInput_ = false;  // events wait until the queued keys are taken
+    std::optional<Presentation> presentation_;         // asked once, at the first window
+    mutable std::unique_ptr<PresentationProbe> probe_; // asking, from the start of the video on
+    bool holdInput_ = false;                           // events wait until the queued keys are taken
     HostWindows windows_;
     EventTranslation events_{windows_};
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

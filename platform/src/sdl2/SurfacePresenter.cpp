@@ -24,12 +24,11 @@ void fillPixels(const SurfacePresenter::Canvas& c, RECT r, std::uint32_t colour)
     }
 }
 
-}  // namespace
+} // namespace
 
 SurfacePresenter::SurfacePresenter(SDL_Window* window, std::unique_ptr<ShmImages> images)
     : window_(window), images_(std::move(images))
-{
-}
+{}
 
 SurfacePresenter::~SurfacePresenter() = default;
 
@@ -37,8 +36,8 @@ SDL_Renderer* SurfacePresenter::MenuCanvas::over(const Canvas& c)
 {
     if (c.pixels != pixels_ || c.width != width_ || c.height != height_ || c.pitch != pitch_) {
         release();
-        surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(c.pixels, c.width, c.height, 32, c.pitch,
-                                                          SDL_PIXELFORMAT_RGB888));
+        surface_.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(c.pixels, c.width, c.height, 32, c.pitch, SDL_PIXELFORMAT_RGB888));
         if (surface_ != nullptr) {
             renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
         }
@@ -62,7 +61,7 @@ void SurfacePresenter::rectangle(SDL_Rect client, RECT rect, std::uint32_t fill,
 {
     Canvas c = canvasShown();
     if (c.pixels == nullptr) {
-        c = canvasForFrame();  // nothing whole shown: draw on a fresh picture
+        c = canvasForFrame(); // nothing whole shown: draw on a fresh picture
     }
     if (c.pixels == nullptr) {
         return;
@@ -85,7 +84,7 @@ bool SurfacePresenter::repaint(SDL_Rect client, const SystemMenuOverlay* menu)
     SDL_GetWindowSize(window_, &width, &height);
     Canvas c = canvasShown();
     if (c.pixels == nullptr || c.width != width || c.height != height) {
-        return false;  // nothing whole shown at this size: the window needs a frame
+        return false; // nothing whole shown at this size: the window needs a frame
     }
     finish(c, nullptr, client, menu, true);
     return !pictureLost_;
@@ -204,7 +203,7 @@ void SurfacePresenter::finish(const Canvas& c, const desktop::PresentedFrame* fr
             canvas.release();
         }
         if (frame == nullptr) {
-            pictureLost_ = true;  // the closed menu's pixels stay until the next frame
+            pictureLost_ = true; // the closed menu's pixels stay until the next frame
         }
     }
     if (whole) {
@@ -223,4 +222,4 @@ void SurfacePresenter::finish(const Canvas& c, const desktop::PresentedFrame* fr
     }
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -60,15 +60,15 @@ private:
             void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
         };
         std::unique_ptr<SDL_Surface, FreeSurface> surface_;
-        std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_;  // declared after: destroyed first
+        std::unique_ptr<SDL_Renderer, DestroyRenderer> renderer_; // declared after: destroyed first
         const unsigned char* pixels_ = nullptr;
         int width_ = 0;
         int height_ = 0;
         int pitch_ = 0;
     };
 
-    void finish(const Canvas& canvas, const desktop::PresentedFrame* frame, SDL_Rect client, const SystemMenuOverlay* menu,
-                bool whole, RECT changed = RECT{}, bool complete = true);
+    void finish(const Canvas& canvas, const desktop::PresentedFrame* frame, SDL_Rect client,
+                const SystemMenuOverlay* menu, bool whole, RECT changed = RECT{}, bool complete = true);
     Canvas surfaceCanvas();
     Canvas canvasForFrame();
     Canvas canvasShown();
@@ -88,4 +88,4 @@ private:
     desktop::NearestStretch stretch_;
 };
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -36,4 +36,4 @@ std::unique_ptr<WindowPresenter> makePresenter(SDL_Window* window, Presentation 
     return std::make_unique<SurfacePresenter>(window, std::move(images));
 }
 
-}  // namespace sdlhost
+} // namespace sdlhost

@@ -43,4 +43,4 @@ public:
 // on a screen that is not 32-bit XRGB whatever renderer SDL has.
 std::unique_ptr<WindowPresenter> makePresenter(SDL_Window* window, Presentation wanted);
 
-}  // namespace sdlhost
+} // namespace sdlhost
