@@ -95,7 +95,7 @@ void DisplayWindow::enterFullscreen()
 {
     const std::int32_t width = displayWidth();
     const std::int32_t height = displayHeight();
-    ShowWindow(handle_, SW_HIDE);
+    hideForRestyle();
     SetCursor(blankCursor_);
     SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(fullscreenStyle));
     // A display larger than the screen gets a window of its own size.
@@ -108,7 +108,7 @@ void DisplayWindow::enterFullscreen()
 
 void DisplayWindow::enterWindowed()
 {
-    ShowWindow(handle_, SW_HIDE);
+    hideForRestyle();
     SetWindowLongA(handle_, GWL_STYLE, static_cast<LONG>(windowedStyle));
     // The new client area takes the size that the whole window had before.
     RECT rect{};
@@ -118,6 +118,20 @@ void DisplayWindow::enterWindowed()
     center();
     SetCursor(arrowCursor_);
     updateSystemMenu();
+}
+
+void DisplayWindow::hideForRestyle()
+{
+    ShowWindow(handle_, SW_HIDE);
+    // Hiding the focused window takes the focus from it. Where that news
+    // comes back from elsewhere (the X server, under Wine), it is taken in
+    // now, while the window is hidden, so that showing the window gives the
+    // focus back for good. Taken in after the window is shown again, it
+    // would take the focus from the shown window, and on a screen without a
+    // window manager nothing would give it back: the keyboard would be lost.
+    // Only what the system sends is handled here; queued messages stay.
+    MSG pending;
+    PeekMessageA(&pending, handle_, 0, 0, PM_NOREMOVE);
 }
 
 void DisplayWindow::center()

@@ -84,6 +84,9 @@ private:
     std::int32_t displayWidth() const;
     std::int32_t displayHeight() const;
     DisplayInterface* listenerDisplay() const;
+    // The first step of a restyle: the window hidden, with what hiding did
+    // to the focus taken in before it shows again.
+    void hideForRestyle();
     void handleKeyDown(WPARAM wParam, LPARAM lParam);
     void handleKeyUp(WPARAM wParam);
     void handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event);
