@@ -91,6 +91,8 @@ bool Direct3DDisplay::refresh(const IntPixel* intPixels, const FloatPixel* float
         close();
         return false;
     }
+    refreshingInt = intPixels;
+    refreshingFloat = floatPixels;
     if (toggleRequested) {
         toggleRequested = false;
         // A failed switch has closed the display; the steps below then find
@@ -111,6 +113,8 @@ bool Direct3DDisplay::refresh(const IntPixel* intPixels, const FloatPixel* float
         ShowWindow(window->handle(), SW_SHOW);
         pump(*window);
     }
+    refreshingInt = nullptr;
+    refreshingFloat = nullptr;
     return true;
 }
 
@@ -165,6 +169,12 @@ bool Direct3DDisplay::switchOutput(OutputMode target)
     // A windowed window stays hidden, and unpumped, until a refresh has
     // presented a frame and shows it.
     if (!toWindowed) {
+        if (refreshingInt != nullptr || refreshingFloat != nullptr) {
+            // The screen-covering window shows black until its device
+            // presents; the messages that making the device queued can take
+            // long to pump on a busy machine. The frame at hand goes first.
+            blitter->blit(refreshingInt, refreshingFloat);
+        }
         pump(*window);
         // A system-menu switch dispatched in that pump may have failed and
         // closed the display; this switch must not then report success.

@@ -52,6 +52,10 @@ private:
 
     int pumpDepth = 0;
     std::unique_ptr<DisplayWindow> retiredWindow;  // released, kept until the pump returns
+    // The frame of the refresh under way, while one is: a switch made inside
+    // it shows that frame on the new device at once.
+    const IntPixel* refreshingInt = nullptr;
+    const FloatPixel* refreshingFloat = nullptr;
 };
 
 } // namespace tovi

@@ -262,6 +262,31 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
     }
 }
 
+// A toggle carried out by a refresh shows that refresh's frame on the new
+// device before any message is handled: the screen-covering window is not
+// left black while a busy machine pumps what making the device queued.
+TEST_F(Direct3DDisplayTest, ToggleShowsTheFrameBeforeHandlingMessages)
+{
+    d3d9::policy().displayModes = {{1920, 1080}};
+    tovi::Direct3DDisplay display;
+    ASSERT_TRUE(openWindowed(display));
+    ASSERT_TRUE(update(display));
+    struct Watcher final : tovi::DisplayListener {
+        void onKeyDown(tovi::DisplayInterface*, int) override { shown = headless::clientPixels(window); }
+        HWND window = nullptr;
+        headless::Pixels shown;
+    } watcher;
+    watcher.window = theWindow();
+    display.setListener(&watcher);
+    display.requestToggle();
+    PostMessageA(theWindow(), WM_KEYDOWN, 'A', 1);
+    ASSERT_TRUE(update(display));
+    ASSERT_EQ(display.output(), tovi::OutputFullscreen);
+    ASSERT_GT(watcher.shown.width, frameWidth);
+    EXPECT_TRUE(watcher.shown.data == letterboxed(converted(frame), watcher.shown.width, watcher.shown.height));
+    display.setListener(nullptr);
+}
+
 // A screen that has the mode still gets the exclusive fullscreen device.
 TEST_F(Direct3DDisplayTest, FullscreenWithAModeOfTheDisplaysSizeGetsTheExclusiveDevice)
 {
