@@ -55,8 +55,11 @@ TEST_P(LostDisplay, EndsTheProgramWithOneLineAndStatusOne)
     ASSERT_TRUE(server.ready()) << "Xvfb did not start";
     // The sound goes to SDL's disk output: a file that grows, at the pace of
     // playing, while the program plays.
-    const std::filesystem::path sound = std::filesystem::path(::testing::TempDir()) /
-                                        ("tovi-lost-display-" + std::to_string(getpid()) + ".raw");
+    // In memory where it can be: a process that ends waits for its writes to
+    // a busy disk.
+    const std::filesystem::path folder =
+        std::filesystem::path(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : ::testing::TempDir());
+    const std::filesystem::path sound = folder / ("tovi-lost-display-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(sound);
     e2e::Process program({std::string(TOVI_BIN_DIR) + "/" + name},
                          {{"DISPLAY", server.display()},
@@ -72,8 +75,15 @@ TEST_P(LostDisplay, EndsTheProgramWithOneLineAndStatusOne)
     std::this_thread::sleep_for(1s);  // frames, music, and events on their way
 
     ASSERT_TRUE(server.end(signal)) << "the X server did not end";
-    const std::optional<int> status = program.wait(2s);
-    ASSERT_TRUE(status.has_value()) << "the program still runs two seconds after its X server ended";
+    const auto ended = std::chrono::steady_clock::now();
+    std::optional<int> status = program.wait(2s);
+    if (!status) {
+        // Slow or hung: the failure tells which.
+        status = program.wait(20s);
+        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ended);
+        FAIL() << "the program still ran two seconds after its X server ended; "
+               << (status ? "it ended after " + std::to_string(late.count()) + " ms" : std::string("it hangs"));
+    }
     EXPECT_EQ(*status, 1);
     EXPECT_EQ(program.output(), "");
     EXPECT_EQ(withoutDiskAudioNotice(program.errors()),
