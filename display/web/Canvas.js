@@ -18,25 +18,119 @@ mergeInto(LibraryManager.library, {
       style.textContent =
         'canvas.tovi-display { display: block; margin: auto; image-rendering: pixelated; image-rendering: crisp-edges; }\n' +
         'canvas.tovi-display:fullscreen { width: 100vw !important; height: 100vh !important; object-fit: contain; background: #000; }\n' +
-        'canvas.tovi-display::backdrop { background: #000; }';
+        'canvas.tovi-display::backdrop { background: #000; }\n' +
+        '.tovi-menu { position: fixed; z-index: 2147483647; margin: 0; padding: 4px 0; list-style: none; min-width: 10em;' +
+        ' background: #f4f4f4; color: #111; border: 1px solid #777; box-shadow: 2px 2px 6px rgba(0,0,0,0.5);' +
+        ' font: 14px/1.4 sans-serif; user-select: none; cursor: default; }\n' +
+        '.tovi-menu li { padding: 2px 1.5em; }\n' +
+        '.tovi-menu li.tovi-selected { background: #2a5db0; color: #fff; }\n' +
+        '.tovi-menu li[role=separator] { padding: 0; margin: 4px 0; border-top: 1px solid #bbb; }';
       document.head.appendChild(style);
     },
 
-    // The largest whole zoom at which the canvas fits its place, counted in
-    // the screen's own pixels, so that every picture pixel covers the same
+    // How many times the picture fits its place, counted in the screen's own
+    // pixels, so that a whole zoom makes every picture pixel cover the same
     // number of them.
-    layout: function (entry) {
-      var canvas = entry.canvas;
-      if (document.fullscreenElement === canvas) return;
+    fit: function (entry) {
       var ratio = window.devicePixelRatio || 1;
       var place = entry.place;
       var availableWidth = place === document.body ? window.innerWidth : place.clientWidth;
       var availableHeight = place === document.body || place.clientHeight === 0 ? window.innerHeight : place.clientHeight;
-      var fit = Math.min(availableWidth * ratio / entry.width, availableHeight * ratio / entry.height);
-      // A place smaller than the picture itself gets it shrunk to fit, aspect kept.
-      var zoom = fit >= 1 ? Math.floor(fit) : fit > 0 ? fit : 1;
+      return Math.min(availableWidth * ratio / entry.width, availableHeight * ratio / entry.height);
+    },
+
+    // The chosen zoom while it fits, else the largest whole zoom that does;
+    // a place smaller than the picture itself gets it shrunk, aspect kept.
+    layout: function (entry) {
+      var canvas = entry.canvas;
+      if (document.fullscreenElement === canvas) return;
+      var ratio = window.devicePixelRatio || 1;
+      var fit = ToviCanvas.fit(entry);
+      var zoom = fit >= 1 ? Math.min(entry.zoom, Math.floor(fit)) : fit > 0 ? fit : 1;
       canvas.style.width = (entry.width * zoom / ratio) + 'px';
       canvas.style.height = (entry.height * zoom / ratio) + 'px';
+    },
+
+    // The canvas's menu, as the desktop's system menu offers it: the whole
+    // zooms that fit the page (the picture's own size always), then fullscreen.
+    openMenu: function (entry, x, y) {
+      if (entry.menu || document.fullscreenElement === entry.canvas) return;
+      var fit = ToviCanvas.fit(entry);
+      var menu = document.createElement('ul');
+      menu.className = 'tovi-menu';
+      menu.setAttribute('role', 'menu');
+      var items = [];
+      var add = function (text, action) {
+        var item = document.createElement('li');
+        item.setAttribute('role', 'menuitem');
+        item.textContent = text;
+        var index = items.length;
+        item.addEventListener('pointermove', function () { ToviCanvas.selectMenuItem(entry, index); });
+        item.addEventListener('click', function () { ToviCanvas.chooseMenuItem(entry, index); });
+        items.push({ element: item, action: action });
+        menu.appendChild(item);
+      };
+      [[1, 'Original Size'], [2, '2x Zoom'], [4, '4x Zoom'], [8, '8x Zoom']].forEach(function (choice) {
+        var scale = choice[0];
+        if (scale === 1 || scale <= fit) {
+          add(choice[1], function () { entry.zoom = scale; ToviCanvas.layout(entry); });
+        }
+      });
+      var separator = document.createElement('li');
+      separator.setAttribute('role', 'separator');
+      menu.appendChild(separator);
+      // As a double click: the display switches at its next update, still
+      // inside the gesture the browser asks of fullscreen.
+      add('Fullscreen', function () { ToviCanvas.push(entry, [7]); });
+      menu.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+      document.body.appendChild(menu);
+      // Kept inside the page.
+      var left = Math.max(0, Math.min(x, window.innerWidth - menu.offsetWidth));
+      var top = Math.max(0, Math.min(y, window.innerHeight - menu.offsetHeight));
+      menu.style.left = left + 'px';
+      menu.style.top = top + 'px';
+      entry.menu = { element: menu, items: items, selected: -1 };
+      ToviCanvas.selectMenuItem(entry, 0);
+    },
+
+    closeMenu: function (entry) {
+      if (!entry.menu) return;
+      entry.menu.element.remove();
+      entry.menu = null;
+    },
+
+    selectMenuItem: function (entry, index) {
+      var menu = entry.menu;
+      if (!menu) return;
+      var count = menu.items.length;
+      index = ((index % count) + count) % count;
+      if (menu.selected >= 0) menu.items[menu.selected].element.classList.remove('tovi-selected');
+      menu.selected = index;
+      menu.items[index].element.classList.add('tovi-selected');
+    },
+
+    chooseMenuItem: function (entry, index) {
+      var menu = entry.menu;
+      if (!menu) return;
+      ToviCanvas.closeMenu(entry);
+      menu.items[index].action();
+    },
+
+    // Keys while the menu is open are the menu's; the program sees none of
+    // them, only the releases.
+    menuKey: function (entry, event) {
+      var menu = entry.menu;
+      if (event.keyCode === 38) ToviCanvas.selectMenuItem(entry, menu.selected - 1);
+      else if (event.keyCode === 40) ToviCanvas.selectMenuItem(entry, menu.selected + 1);
+      else if (event.keyCode === 13 || event.keyCode === 32) ToviCanvas.chooseMenuItem(entry, menu.selected);
+      else if (event.keyCode === 27 || event.keyCode === 9 || ToviCanvas.opensMenu(event)) ToviCanvas.closeMenu(entry);
+      // The browser's own shortcuts stay the browser's.
+      if (!event.ctrlKey && !event.metaKey) event.preventDefault();
+    },
+
+    // Shift+F10 and the Menu key, as on the desktop.
+    opensMenu: function (event) {
+      return (event.keyCode === 121 && event.shiftKey) || event.keyCode === 93;
     },
 
     push: function (entry, event) {
@@ -66,6 +160,16 @@ mergeInto(LibraryManager.library, {
       };
       on(window, 'keydown', function (event) {
         if (ToviCanvas.typingElsewhere()) return;
+        if (entry.menu) {
+          ToviCanvas.menuKey(entry, event);
+          return;
+        }
+        if (ToviCanvas.opensMenu(event) && document.fullscreenElement !== canvas) {
+          event.preventDefault();
+          var corner = canvas.getBoundingClientRect();
+          ToviCanvas.openMenu(entry, Math.max(0, corner.left), Math.max(0, corner.top));
+          return;
+        }
         // In fullscreen the browser takes Escape to leave it.
         if (event.keyCode === 27 && document.fullscreenElement === canvas) return;
         ToviCanvas.push(entry, [1, event.keyCode & 255, event.altKey ? 1 : 0]);
@@ -86,16 +190,32 @@ mergeInto(LibraryManager.library, {
       on(canvas, 'pointerdown', mouse(3));
       on(canvas, 'pointerup', mouse(4));
       on(canvas, 'pointermove', mouse(5));
-      on(canvas, 'contextmenu', function (event) { event.preventDefault(); });
+      on(canvas, 'contextmenu', function (event) {
+        event.preventDefault();
+        ToviCanvas.openMenu(entry, event.clientX, event.clientY);
+      });
+      // A press outside the open menu closes it and goes nowhere else.
+      on(window, 'pointerdown', function (event) {
+        if (!entry.menu || entry.menu.element.contains(event.target)) return;
+        ToviCanvas.closeMenu(entry);
+        event.stopPropagation();
+        event.preventDefault();
+      }, true);
       on(canvas, 'dblclick', function (event) {
         event.preventDefault();
         ToviCanvas.push(entry, [7]);
       });
       on(window, 'focus', function () { ToviCanvas.push(entry, [6, 1]); });
       on(window, 'blur', function () { ToviCanvas.push(entry, [6, 0]); });
-      on(window, 'resize', function () { ToviCanvas.layout(entry); });
+      on(window, 'resize', function () {
+        // What fits has changed with the page.
+        ToviCanvas.closeMenu(entry);
+        ToviCanvas.layout(entry);
+      });
+      on(window, 'blur', function () { ToviCanvas.closeMenu(entry); });
       on(document, 'fullscreenchange', function () {
         if (document.fullscreenElement === canvas) {
+          ToviCanvas.closeMenu(entry);
           entry.fullscreen = true;
         } else if (entry.fullscreen) {
           entry.fullscreen = false;
@@ -139,6 +259,8 @@ mergeInto(LibraryManager.library, {
     var entry = {
       canvas: canvas, context: context, place: place, width: width, height: height,
       queue: [], removers: [], image: null, fullscreen: false, wantsFullscreen: false,
+      // Windowed, the picture starts at its own size; the menu chooses another.
+      zoom: 1, menu: null,
     };
     ToviCanvas.canvases[handle] = entry;
     document.title = UTF8ToString(title);
@@ -156,6 +278,7 @@ mergeInto(LibraryManager.library, {
     if (!entry) return;
     delete ToviCanvas.canvases[handle];
     entry.removers.forEach(function (remove) { remove(); });
+    ToviCanvas.closeMenu(entry);
     if (document.fullscreenElement === entry.canvas) document.exitFullscreen().catch(function () {});
     entry.canvas.remove();
   },

@@ -11,11 +11,14 @@ namespace tovi {
 class PixelConverter;
 
 // A display in a web page: a <canvas> of the display's size. Windowed, the
-// page shows it at the largest whole zoom that fits, pixels kept square and
-// crisp; fullscreen, the browser's Fullscreen API stretches it to the screen
-// with its aspect kept and black bars. Input waits in the page until the next
-// update, so listener events arrive nested inside update, as on the desktop;
-// Escape closes, Alt+Enter or a double click switches the output.
+// page shows it at its own size, pixels kept square and crisp, and the
+// canvas's menu (right click, Shift+F10, the Menu key) offers the whole zooms
+// that fit and fullscreen, as the desktop's system menu does; a chosen zoom
+// that no longer fits gives way to the largest one that does. Fullscreen, the
+// browser's Fullscreen API stretches it to the screen with its aspect kept and
+// black bars. Input waits in the page until the next update, so listener
+// events arrive nested inside update, as on the desktop; Escape closes,
+// Alt+Enter or a double click switches the output.
 class CanvasDisplay : public DisplayBase {
 public:
     CanvasDisplay();

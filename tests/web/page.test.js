@@ -51,6 +51,37 @@ async function startIntro(session, { held = false, page = 'intro.html' } = {}) {
 
 const frame = (tab) => tab.evaluate(() => Module._toviIntroFrame());
 
+const canvasSize = (tab) => tab.$eval('canvas.tovi-display', (c) => [c.clientWidth, c.clientHeight]);
+const canvasSized = (tab, size) => tab.waitForFunction((w, h) => {
+  const c = document.querySelector('canvas.tovi-display');
+  return c.clientWidth === w && c.clientHeight === h;
+}, { timeout: 5000 }, size[0], size[1]);
+
+// The texts of the open canvas menu's items, or null when none is open.
+const menuItems = (tab) => tab.evaluate(() => {
+  const menu = document.querySelector('.tovi-menu');
+  return menu && [...menu.querySelectorAll('[role=menuitem]')].map((item) => item.textContent);
+});
+
+// The page shows the picture as exactly zoom x zoom blocks of its pixels.
+async function assertBlocks(tab, picture, zoom) {
+  const box = await tab.$eval('canvas.tovi-display', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top]; });
+  assert.ok(Number.isInteger(box[0]) && Number.isInteger(box[1]), `canvas at ${box}`);
+  const shot = readPng(await tab.screenshot({ type: 'png' }));
+  let differing = 0;
+  for (let y = 0; y < height * zoom; ++y) {
+    for (let x = 0; x < width * zoom; ++x) {
+      const at = ((box[1] + y) * shot.width + box[0] + x) * shot.channels;
+      const source = (Math.floor(y / zoom) * width + Math.floor(x / zoom)) * 4;
+      if (shot.pixels[at] !== picture[source] || shot.pixels[at + 1] !== picture[source + 1] ||
+          shot.pixels[at + 2] !== picture[source + 2]) {
+        ++differing;
+      }
+    }
+  }
+  assert.equal(differing, 0, `screen pixels off the ${zoom}x${zoom} blocks`);
+}
+
 // Pixels of the canvas that differ from the native frame's.
 function differingPixels(rgba, native) {
   let differing = 0;
@@ -175,16 +206,72 @@ describe('intro page', () => {
     assert.ok(checked > 1000, `${checked} pixels checked`);
 
     await switchedBy(() => altEnter(tab), false);
-    // Back in the page, at the largest whole zoom that fits 1000 x 500: 1.
-    assert.deepEqual(await tab.$eval('canvas.tovi-display', (c) => [c.clientWidth, c.clientHeight]), [400, 300]);
-    // Any window size: whole zooms while they fit, shrunk below the picture's own size.
-    for (const [viewport, size] of [[[1300, 950], [1200, 900]], [[300, 600], [300, 225]], [[1000, 500], [400, 300]]]) {
+    // Back in the page at the picture's own size, whatever the window's,
+    // shrunk only below it.
+    assert.deepEqual(await canvasSize(tab), [400, 300]);
+    for (const [viewport, size] of [[[1300, 950], [400, 300]], [[300, 600], [300, 225]], [[1000, 500], [400, 300]]]) {
       await tab.setViewport({ width: viewport[0], height: viewport[1] });
-      await tab.waitForFunction((w, h) => { const c = document.querySelector('canvas.tovi-display'); return c.clientWidth === w && c.clientHeight === h; },
-                                { timeout: 5000 }, size[0], size[1]);
+      await canvasSized(tab, size);
     }
     await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), true);
     await switchedBy(() => tab.click('canvas.tovi-display', { count: 2 }), false);
+    assert.deepEqual(tab.messages, []);
+    await tab.close();
+  });
+
+  it('zooms by whole steps chosen in the canvas\'s menu, by keys and by mouse, offering only the zooms that fit', async () => {
+    const tab = await startIntro(session, { held: true });
+    await tab.evaluate(() => Module._toviIntroStepTo(700));
+    const picture = await canvasPixels(tab);
+    // 1700 x 1250 holds the 400 x 300 picture four times, not eight.
+    await tab.setViewport({ width: 1700, height: 1250 });
+    await canvasSized(tab, [400, 300]);
+
+    // The keys of the desktop's system menu open it; Escape closes it and no more.
+    await tab.keyboard.down('Shift');
+    await tab.keyboard.press('F10');
+    await tab.keyboard.up('Shift');
+    assert.deepEqual(await menuItems(tab), ['Original Size', '2x Zoom', '4x Zoom', 'Fullscreen']);
+    await tab.keyboard.press('Escape');
+    assert.deepEqual(await menuItems(tab), null);
+    assert.ok(await tab.$('canvas.tovi-display'), 'the intro runs on');
+
+    await tab.keyboard.press('ContextMenu');
+    await tab.keyboard.press('ArrowDown');
+    await tab.keyboard.press('ArrowDown');
+    await tab.keyboard.press('Enter');
+    assert.deepEqual(await menuItems(tab), null);
+    await canvasSized(tab, [1600, 1200]);
+    await assertBlocks(tab, picture, 4);
+
+    // A page too small for the chosen zoom shows the largest that fits, and
+    // offers no more; the chosen one comes back with the room.
+    await tab.setViewport({ width: 1000, height: 700 });
+    await canvasSized(tab, [800, 600]);
+    await tab.click('canvas.tovi-display', { button: 'right' });
+    assert.deepEqual(await menuItems(tab), ['Original Size', '2x Zoom', 'Fullscreen']);
+    await tab.keyboard.press('Escape');
+    await tab.setViewport({ width: 1700, height: 1250 });
+    await canvasSized(tab, [1600, 1200]);
+
+    // By mouse: a right click on the canvas, a click on the item.
+    await tab.click('canvas.tovi-display', { button: 'right', offset: { x: 100, y: 100 } });
+    const items = await tab.$$('.tovi-menu [role=menuitem]');
+    await items[1].click();
+    assert.deepEqual(await menuItems(tab), null);
+    await canvasSized(tab, [800, 600]);
+    await assertBlocks(tab, picture, 2);
+
+    // Upward from the first item wraps round to the last.
+    await tab.keyboard.press('ContextMenu');
+    await tab.keyboard.press('ArrowUp');
+    await tab.keyboard.press('ArrowUp');
+    await tab.keyboard.press('ArrowUp');
+    await tab.keyboard.press('ArrowUp');
+    await tab.keyboard.press('Enter');
+    await canvasSized(tab, [400, 300]);
+    await assertBlocks(tab, picture, 1);
+    assert.equal(await frame(tab), 700);
     assert.deepEqual(tab.messages, []);
     await tab.close();
   });
@@ -221,7 +308,7 @@ describe('display library example page', () => {
   before(async () => { session = await Session.open(pages); });
   after(async () => { await session.close(); });
 
-  it('animates in a canvas at a whole zoom and closes on Escape', async () => {
+  it('animates in a canvas at its own size and closes on Escape', async () => {
     const tab = await session.page('example_float_animation.html');
     await tab.waitForSelector('canvas.tovi-display');
     const first = await canvasPixels(tab);
@@ -229,9 +316,14 @@ describe('display library example page', () => {
     const later = await canvasPixels(tab);
     assert.notDeepEqual(first, later, 'the plasma moves');
     assert.equal(await tab.title(), 'tovi float animation');
-    // 320 x 240 fits 1000 x 500 twice.
+    // 320 x 240 fits 1000 x 500 twice: the menu offers 2x, which is the library's.
     assert.deepEqual(await tab.$eval('canvas.tovi-display', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]),
-                     [320, 240, 640, 480]);
+                     [320, 240, 320, 240]);
+    await tab.click('canvas.tovi-display', { button: 'right' });
+    assert.deepEqual(await menuItems(tab), ['Original Size', '2x Zoom', 'Fullscreen']);
+    await tab.keyboard.press('ArrowDown');
+    await tab.keyboard.press('Enter');
+    await canvasSized(tab, [640, 480]);
     await tab.keyboard.press('Escape');
     await tab.waitForFunction(() => document.querySelector('canvas.tovi-display') === null);
     assert.deepEqual(tab.messages, []);
@@ -248,19 +340,24 @@ describe('canvas display input', () => {
     const tab = await session.page('web_listener_page.html');
     await tab.waitForSelector('canvas.tovi-display');
     const log = () => tab.evaluate(() => UTF8ToString(Module._toviListenerLog()));
-    // 200 x 100 at zoom 5 in the 1000 x 500 page.
+    // 200 x 100 at its own size in the 1000 x 500 page.
     const box = await tab.$eval('canvas.tovi-display', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.top, r.width]; });
-    assert.equal(box[2], 1000);
+    assert.equal(box[2], 200);
     for (const key of ['KeyA', 'Enter', 'Minus', 'F2']) await tab.keyboard.press(key);
     // Alt+Enter is the display's own, into fullscreen and out: not for the listener.
     await altEnter(tab);
     await tab.waitForFunction(() => document.fullscreenElement !== null);
     await altEnter(tab);
     await tab.waitForFunction(() => document.fullscreenElement === null);
-    await tab.mouse.move(box[0] + 52.5, box[1] + 27.5);
+    await tab.mouse.move(box[0] + 10.5, box[1] + 5.5);
     await tab.mouse.down({ button: 'right' });
     await tab.mouse.up({ button: 'right' });
     await tab.waitForFunction(() => UTF8ToString(Module._toviListenerLog()).includes('release'));
+    // The right button also opened the canvas's menu, whose keys are its own:
+    // Escape closes the menu and reaches nothing else.
+    assert.ok(await tab.$('.tovi-menu'));
+    await tab.keyboard.press('Escape');
+    assert.equal(await tab.$('.tovi-menu'), null);
     // Escape reaches the listener, then closes the display.
     await tab.keyboard.press('Escape');
     await tab.waitForFunction(() => UTF8ToString(Module._toviListenerLog()).includes('closed'));
