@@ -57,6 +57,13 @@ const canvasSized = (tab, size) => tab.waitForFunction((w, h) => {
   return c.clientWidth === w && c.clientHeight === h;
 }, { timeout: 5000 }, size[0], size[1]);
 
+// A new page size, once the page has heard of it (the browser tells it at
+// the next animation frame).
+async function resize(tab, viewport) {
+  await tab.setViewport({ width: viewport[0], height: viewport[1] });
+  await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
 // The texts of the open canvas menu's items, or null when none is open.
 const menuItems = (tab) => tab.evaluate(() => {
   const menu = document.querySelector('.tovi-menu');
@@ -224,7 +231,7 @@ describe('intro page', () => {
     await tab.evaluate(() => Module._toviIntroStepTo(700));
     const picture = await canvasPixels(tab);
     // 1700 x 1250 holds the 400 x 300 picture four times, not eight.
-    await tab.setViewport({ width: 1700, height: 1250 });
+    await resize(tab, [1700, 1250]);
     await canvasSized(tab, [400, 300]);
 
     // The keys of the desktop's system menu open it; Escape closes it and no more.
@@ -246,12 +253,12 @@ describe('intro page', () => {
 
     // A page too small for the chosen zoom shows the largest that fits, and
     // offers no more; the chosen one comes back with the room.
-    await tab.setViewport({ width: 1000, height: 700 });
+    await resize(tab, [1000, 700]);
     await canvasSized(tab, [800, 600]);
     await tab.click('canvas.tovi-display', { button: 'right' });
     assert.deepEqual(await menuItems(tab), ['Original Size', '2x Zoom', 'Fullscreen']);
     await tab.keyboard.press('Escape');
-    await tab.setViewport({ width: 1700, height: 1250 });
+    await resize(tab, [1700, 1250]);
     await canvasSized(tab, [1600, 1200]);
 
     // By mouse: a right click on the canvas, a click on the item.
