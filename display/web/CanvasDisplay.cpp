@@ -21,7 +21,6 @@ CanvasDisplay::CanvasDisplay()
     // The canvas takes bytes red, green, blue, alpha: XBGR8888 with the top byte set.
     : floatRows(findConverter(XBGRFFFF, XBGR8888)), intRows(findConverter(XRGB8888, XBGR8888))
 {
-    fillKeyTable(keyTable);
 }
 
 CanvasDisplay::~CanvasDisplay()
@@ -176,7 +175,7 @@ void CanvasDisplay::keyDown(int virtualKey, bool altHeld)
     DisplayListener* receiver = listener();
     if (!keysDown[virtualKey]) {
         if (receiver != nullptr) {
-            receiver->onKeyDown(listenerDisplay(), keyTable[virtualKey]);
+            receiver->onKeyDown(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
         }
         if (virtualKey == keyEscape) {
             closeRequested = true;
@@ -184,14 +183,14 @@ void CanvasDisplay::keyDown(int virtualKey, bool altHeld)
         keysDown[virtualKey] = true;
     }
     if (receiver != nullptr) {
-        receiver->onKeyPressed(listenerDisplay(), keyTable[virtualKey]);
+        receiver->onKeyPressed(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
     }
 }
 
 void CanvasDisplay::keyUp(int virtualKey)
 {
     if (DisplayListener* receiver = listener()) {
-        receiver->onKeyUp(listenerDisplay(), keyTable[virtualKey]);
+        receiver->onKeyUp(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
     }
     keysDown[virtualKey] = false;
 }

@@ -44,7 +44,6 @@ private:
     std::vector<std::uint32_t> picture;
     PixelConverter* floatRows;
     PixelConverter* intRows;
-    std::int32_t keyTable[256];
     bool keysDown[256] = {};
     Mouse mouse{};
     bool closeRequested = false;
