@@ -38,13 +38,15 @@ function(tovi_libopenmpt_target)
   # anew into a folder of its own.
   set(tovi_libopenmpt_recipe ${PROJECT_SOURCE_DIR}/cmake/libopenmpt/CMakeLists.txt)
   file(SHA256 ${tovi_libopenmpt_recipe} recipe_hash)
-  # The toolchain file's flags are part of the recipe too.
+  # The toolchain file's flags are part of the recipe too; it counts by what
+  # it says, not where it lies, so that every clone of the tree shares one
+  # build.
   set(toolchain_hash "")
   if(CMAKE_TOOLCHAIN_FILE)
     file(SHA256 ${CMAKE_TOOLCHAIN_FILE} toolchain_hash)
   endif()
   string(SHA256 tovi_libopenmpt_key
-    "${recipe_hash};${toolchain_hash};${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};${CMAKE_SYSTEM_PROCESSOR};${CMAKE_TOOLCHAIN_FILE}")
+    "${recipe_hash};${toolchain_hash};${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_VERSION};${CMAKE_SYSTEM_PROCESSOR}")
   string(SUBSTRING ${tovi_libopenmpt_key} 0 12 tovi_libopenmpt_key)
   set(prefix ${tovi_libopenmpt_top}/${tovi_libopenmpt_platform}-${tovi_libopenmpt_key})
   set(tovi_libopenmpt_archive ${prefix}/lib/libopenmpt.a)
