@@ -4,6 +4,7 @@
 #include "sdl2/PresentationChoice.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -74,6 +75,27 @@ Presentation presentationFor(std::string_view videoDriver, std::string_view glRe
     }
     return glRenderer.empty() || isSoftwareRasteriser(glRenderer) ? Presentation::WindowSurface
                                                                   : Presentation::Renderer;
+}
+
+DirectRenderingQuery::DirectRenderingQuery()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    display_ = display;
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    offered_ = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+               XQueryExtension(display, "DRI2", &opcode, &event, &error);
+}
+
+DirectRenderingQuery::~DirectRenderingQuery()
+{
+    if (display_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(display_));
+    }
 }
 
 PresentationProbe::PresentationProbe()

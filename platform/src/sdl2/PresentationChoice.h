@@ -28,6 +28,26 @@ bool isSoftwareRasteriser(std::string_view glRenderer);
 // accelerated renderer's GL (empty when there is none).
 Presentation presentationFor(std::string_view videoDriver, std::string_view glRenderer);
 
+// Whether the X server of DISPLAY offers direct rendering (DRI2 or DRI3):
+// without it any OpenGL there is a software rasteriser (Xvfb, remote X), and
+// there is nothing to ask. Asked over a connection of its own, which stays
+// open while the object lives: closed just before SDL opens its own, it made
+// SDL's start of X11 fail now and then (SDL then fell back to its offscreen
+// driver), so the caller keeps it until SDL's video has started.
+class DirectRenderingQuery {
+public:
+    DirectRenderingQuery();
+    ~DirectRenderingQuery();
+    DirectRenderingQuery(const DirectRenderingQuery&) = delete;
+    DirectRenderingQuery& operator=(const DirectRenderingQuery&) = delete;
+
+    bool offered() const { return offered_; }
+
+private:
+    void* display_ = nullptr;  // Xlib's Display, kept out of this header
+    bool offered_ = false;
+};
+
 // Asks in a short-lived child process, which starts SDL's video, makes a
 // hidden window with the accelerated renderer and reads its GL's name: the GL
 // driver (tens of megabytes) is loaded there and goes with it, not kept for

@@ -29,14 +29,20 @@ bool SdlHost::videoReady() const
 {
     if (video_ == 0) {
         leaveOutUnreachableWayland();
-        if (!presentation_) {
-            // Beside our own start of the video and the first window.
+        const DirectRenderingQuery directRendering;
+        if (!presentation_ && directRendering.offered()) {
+            // A GL that may be a GPU's: asked beside our own start of the
+            // video and the first window.
             probe_ = std::make_unique<PresentationProbe>();
         }
         video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? 1 : -1;
         // Without a display SDL falls back to drivers that show nothing; that
         // is no screen to put windows on.
         const char* driver = video_ == 1 ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (!presentation_ && probe_ == nullptr && driver != nullptr) {
+            // No direct rendering under X11: a software rasteriser at best.
+            presentation_ = presentationFor(driver, "");
+        }
         if (driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             video_ = -1;

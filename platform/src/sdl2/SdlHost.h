@@ -58,7 +58,9 @@ private:
 
     mutable int video_ = 0; // 0 not tried, 1 ready, -1 unavailable
     bool polling_ = false;
-    std::optional<Presentation> presentation_;         // asked once, at the first window
+    // Known at the start of the video, or, where that is a GL that may be a
+    // GPU's, asked of the probe at the first window.
+    mutable std::optional<Presentation> presentation_;
     mutable std::unique_ptr<PresentationProbe> probe_; // asking, from the start of the video on
     bool holdInput_ = false;                           // events wait until the queued keys are taken
     HostWindows windows_;
