@@ -18,7 +18,7 @@ if [[ "${1:-}" == -* ]]; then echo "wine-tests: unknown option '$1'" >&2; usage 
 if [[ $# -gt 1 ]]; then echo "wine-tests: one build folder at most" >&2; usage >&2; exit 2; fi
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build-windows-x64}" 2>/dev/null && pwd) || { echo "wine-tests: no build directory '${1:-build-windows-x64}'" >&2; exit 2; }
-for tool in wine wineserver Xvfb xdotool xwininfo import convert cc x86_64-w64-mingw32-objdump; do
+for tool in wine wineserver Xvfb xdotool xwininfo xprop import convert cc x86_64-w64-mingw32-objdump openbox; do
     command -v "$tool" >/dev/null || { echo "wine-tests: $tool not found" >&2; exit 2; }
 done
 for file in bin/intro_windowed.exe bin/intro_fullscreen.exe bin/fmod.dll bin/rezov_ud_ari.mod \
@@ -43,8 +43,10 @@ screenHeight=1024
 work=$(mktemp -d /tmp/tovi-wine.XXXXXX)
 xvfbPids=()
 prefixes=()
+busyPids=()
 cleanup() {
     local prefix pid
+    for pid in "${busyPids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     for prefix in "${prefixes[@]}"; do WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1; done
     for pid in "${xvfbPids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
     [[ -n "${TOVI_KEEP_WINE_WORK:-}" ]] && echo "wine-tests: kept $work" || rm -rf "$work"
@@ -84,6 +86,7 @@ if ! wine "$build/probe/waveout_probe.exe" >/dev/null 2>&1; then
 fi
 
 cc -O1 -o "$work/send-close" "$here/send-close.c" -lX11 || { echo "wine-tests: cannot build send-close" >&2; exit 1; }
+cc -O1 -o "$work/watch-switch" "$here/watch-switch.c" -lX11 || { echo "wine-tests: cannot build watch-switch" >&2; exit 1; }
 
 # Program folders: what each case finds next to the program.
 setup() { # folder program dll-dir with-module
@@ -481,6 +484,114 @@ toggle_case() {
     fi
 }
 toggle_case
+
+# Alt+Enter typed quickly: Alt is up again before a program that is a frame
+# behind handles Enter. Wine reports Alt's state of the moment, so only the
+# key message itself still tells that Alt was held.
+press_alt_enter_quickly() {
+    xdotool key alt+Return
+}
+
+# A screen without a window manager, the keyboard only: the window is given
+# the X input focus, as a window manager would give it, but never clicked.
+# Round trips by Alt+Enter, typed quickly and at a person's pace, then
+# Escape. Hiding the window to restyle it moves the X input focus away, and
+# nothing gives it back here: a program that lost its focus to that news
+# after showing the window again ignores every key from then on.
+bare_keyboard_case() {
+    setup bare bin/intro_windowed.exe bin yes
+    start bare intro_windowed.exe
+    local id step how layout
+    if ! id=$(wait_layout windowed 15); then
+        finish 5
+        fail "keyboard only: no window \"tovi\" appeared (status $?)"
+        return
+    fi
+    for step in "quickly fullscreen" "paced windowed" "paced fullscreen" "quickly windowed"; do
+        read -r how layout <<<"$step"
+        xdotool windowfocus --sync "$id" 2>/dev/null
+        if [[ "$how" == quickly ]]; then press_alt_enter_quickly; else
+            xdotool keydown Alt_L; sleep 0.1; xdotool key Return; sleep 0.2; xdotool keyup Alt_L
+        fi
+        if ! id=$(wait_layout "$layout" 20); then
+            finish 1
+            fail "keyboard only: Alt+Enter typed $how did not give the $layout layout (still running: $(kill -0 "$runPid" 2>/dev/null && echo yes || echo no))"
+            return
+        fi
+    done
+    pass "keyboard only: four switches by Alt+Enter, typed quickly and at a person's pace"
+    xdotool windowfocus --sync "$id" 2>/dev/null; xdotool key Escape
+    finish 10
+    local status=$?
+    if [[ $status -eq 0 ]]; then pass "keyboard only: Escape ends it with status 0"; else fail "keyboard only: after Escape status $status"; fi
+}
+bare_keyboard_case
+
+# Round trips on a busy machine: two processes that keep the processors busy
+# run beside the program, under a window manager (on a bare screen Wine
+# waits seconds for a hidden window to be withdrawn). Each switch is timed
+# from the key press to the first moving picture in the new layout, read
+# straight from the screen; a switch that never comes, or a picture that
+# stays black or still, fails. Switches later than a second are noted.
+busy_round_trips_case() {
+    local manager hog
+    openbox >"$work/openbox.log" 2>&1 &
+    manager=$!
+    # A window mapped before the manager runs would not be given the focus.
+    local i
+    for ((i = 0; i < 100; i++)); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    for hog in 1 2; do
+        (while :; do :; done) &
+        busyPids+=($!)
+    done
+    setup busy bin/intro_windowed.exe bin yes
+    start busy intro_windowed.exe
+    local id round how layout press result late=() missed=0 times=""
+    if id=$(wait_layout windowed 30); then
+        # The user clicks into the window once, and lets it run a moment.
+        focus "$id"
+        sleep 1
+        for round in $(seq 1 10); do
+            for layout in fullscreen windowed; do
+                # Every other press is quick.
+                if ((round % 2)); then
+                    how=quickly
+                    press_alt_enter_quickly; press=$(date +%s%3N)
+                else
+                    how=paced
+                    xdotool keydown Alt_L; sleep 0.1; xdotool key Return; press=$(date +%s%3N)
+                    sleep 0.2; xdotool keyup Alt_L
+                fi
+                if result=$("$work/watch-switch" "$id" "$layout" "$press" 20000); then
+                    times+=" $result"
+                    ((result > 1000)) && late+=("$layout ${result} ms ($how)")
+                else
+                    missed=$((missed + 1))
+                    times+=" -"
+                    fail "busy machine: round $round, Alt+Enter typed $how: no moving $layout picture within 20 s of the press: $result"
+                    break 2
+                fi
+                sleep 0.3
+            done
+        done
+        xdotool key Escape
+    else
+        missed=1
+        fail "busy machine: no window \"tovi\" appeared"
+    fi
+    finish 20
+    local status=$?
+    for hog in "${busyPids[@]}"; do kill "$hog" 2>/dev/null && wait "$hog" 2>/dev/null; done
+    busyPids=()
+    kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
+    ((missed == 0)) && pass "busy machine: 10 round trips by Alt+Enter, each a moving picture in its layout (ms from the press:$times)"
+    ((${#late[@]} > 0)) && note "busy machine: ${#late[@]} of 20 switches later than a second: ${late[*]}"
+    if [[ $status -eq 0 ]]; then pass "busy machine: Escape ends it with status 0"; else fail "busy machine: after Escape status $status"; fi
+}
+busy_round_trips_case
 
 # Sound: an ALSA device that writes what it plays to a file. waveOut opens on
 # it, and what a program played equals, bit for bit, the render of the same
