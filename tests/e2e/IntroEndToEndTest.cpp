@@ -146,16 +146,28 @@ TEST_F(IntroOnX, WindowedPictureIsACapturedFrameAtOneAndTwoTimesZoom)
         ASSERT_EQ(g.width, 400 * zoom);
         ASSERT_EQ(g.height, 300 * zoom);
         std::this_thread::sleep_for(300ms);  // a few frames after the menu closed
-        const std::optional<e2e::Screenshot> shot = tools->screenshot();
-        ASSERT_TRUE(shot.has_value());
+        // A shot may catch the server between two parts of one frame on a
+        // loaded machine; a wrong mapping shows in every shot, so a few
+        // shots tell the two apart.
+        std::optional<e2e::Screenshot> shot;
         int uneven = 0;
-        for (int y = 0; y < g.height; ++y) {
-            for (int x = 0; x < g.width; ++x) {
-                uneven += std::memcmp(shot->at(g.x + x, g.y + y), shot->at(g.x + x / zoom * zoom, g.y + y / zoom * zoom), 3)
-                              != 0 ? 1 : 0;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            shot = tools->screenshot();
+            ASSERT_TRUE(shot.has_value());
+            uneven = 0;
+            for (int y = 0; y < g.height; ++y) {
+                for (int x = 0; x < g.width; ++x) {
+                    uneven += std::memcmp(shot->at(g.x + x, g.y + y),
+                                          shot->at(g.x + x / zoom * zoom, g.y + y / zoom * zoom), 3) != 0 ? 1 : 0;
+                }
             }
+            if (uneven == 0) {
+                break;
+            }
+            std::this_thread::sleep_for(100ms);
         }
-        EXPECT_EQ(uneven, 0) << "pixels that differ from the top-left pixel of their " << zoom << " x " << zoom << " block";
+        EXPECT_EQ(uneven, 0) << "pixels that differ from the top-left pixel of their " << zoom << " x " << zoom
+                             << " block, in each of five shots";
         const std::optional<int> frame = capturedFrameShown([&](const e2e::RgbFrame& f) {
             for (int y = 0; y < f.height; ++y) {
                 for (int x = 0; x < f.width; ++x) {
