@@ -21,6 +21,9 @@ constexpr DWORD behaviourOrder[] = {
 // have no Direct3D back-buffer format and are never tried.
 constexpr PixelFormat integerFallBack[] = {XRGB8888, XBGR8888, RGB888, RGB565, XRGB1555};
 
+// The formats a screen mode can have, as the adapter lists its modes.
+constexpr D3DFORMAT modeFormats[] = {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5};
+
 } // namespace
 
 Direct3DBlitter::Direct3DBlitter(IDirect3D9* direct3d, HWND hwnd, int width, int height, PixelMode mode,
@@ -169,25 +172,54 @@ void Direct3DBlitter::releaseStaging()
     }
 }
 
+bool Direct3DBlitter::screenMayHaveDisplaySize() const
+{
+    // Each exclusive device asked for in a mode the screen lacks is refused
+    // only after the system tried to switch to it: under Wine on a busy
+    // machine the 36 refusals of the fall-back took seconds. An adapter that
+    // lists no modes at all is asked anyway.
+    if (direct3d == nullptr) {
+        return true;
+    }
+    bool listed = false;
+    for (D3DFORMAT modeFormat : modeFormats) {
+        const UINT count = direct3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, modeFormat);
+        for (UINT index = 0; index < count; ++index) {
+            D3DDISPLAYMODE listedMode{};
+            if (FAILED(direct3d->EnumAdapterModes(D3DADAPTER_DEFAULT, modeFormat, index, &listedMode))) {
+                continue;
+            }
+            listed = true;
+            if (listedMode.Width == static_cast<UINT>(width) && listedMode.Height == static_cast<UINT>(height)) {
+                return true;
+            }
+        }
+    }
+    return !listed;
+}
+
 void Direct3DBlitter::initialize()
 {
     // Direct3D fits the window to the mode of a fullscreen device it is asked
     // for, and may leave it so when it refuses the device.
     GetWindowRect(hwnd, &cover);
-    if (mode == ModeFloat) {
-        tryFormat(width, height, XBGRFFFF, isWindowed);
-    }
-    for (PixelFormat candidate : integerFallBack) {
-        if (device != nullptr) {
-            break;
+    if (isWindowed || screenMayHaveDisplaySize()) {
+        if (mode == ModeFloat) {
+            tryFormat(width, height, XBGRFFFF, isWindowed);
         }
-        tryFormat(width, height, candidate, isWindowed);
+        for (PixelFormat candidate : integerFallBack) {
+            if (device != nullptr) {
+                break;
+            }
+            tryFormat(width, height, candidate, isWindowed);
+        }
     }
     if (device == nullptr && !isWindowed) {
         // Today's screens rarely offer a mode as small as the display; the
         // screen-covering window then shows the frames through a windowed
         // device, in the same format order.
         keepCovering();
+        takeOffFrame();
         RECT client{0, 0, 0, 0};
         GetClientRect(hwnd, &client);
         const int clientWidth = client.right - client.left;
@@ -326,6 +358,22 @@ bool Direct3DBlitter::placePicture(IDirect3DSurface9* backBuffer)
         }
     }
     return SUCCEEDED(device->StretchRect(staging, nullptr, backBuffer, &picture, D3DTEXF_POINT));
+}
+
+void Direct3DBlitter::takeOffFrame()
+{
+    // An exclusive device takes the caption and border off its window, so
+    // that the picture reaches the screen's edges; the letterbox standing in
+    // for one does the same, or the window's one-pixel border would frame
+    // the bars. The windowed layout puts its own style back.
+    const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+    const LONG frameless = style & ~static_cast<LONG>(WS_CAPTION | WS_THICKFRAME);
+    if (frameless == style) {
+        return;
+    }
+    SetWindowLongA(hwnd, GWL_STYLE, frameless);
+    SetWindowPos(hwnd, nullptr, cover.left, cover.top, cover.right - cover.left, cover.bottom - cover.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void Direct3DBlitter::keepCovering()

@@ -21,9 +21,11 @@ namespace tovi {
 // output and asks valid() whether this one got a device.
 //
 // A fullscreen blitter whose screen has no mode of the display's size gets no
-// fullscreen device in any format. It then makes a windowed device for the
-// screen-covering window instead, with a back buffer of the client area's
-// size, and letterboxes: each frame is stretched into the largest centred
+// fullscreen device in any format; when the adapter lists its modes and none
+// has that size, none is asked for. It then makes a windowed device for the
+// screen-covering window instead, takes the window's frame off as an
+// exclusive device would, makes the back buffer of the client area's size,
+// and letterboxes: each frame is stretched into the largest centred
 // rectangle of the display's aspect ratio, black around it.
 class Direct3DBlitter {
 public:
@@ -52,12 +54,15 @@ public:
 private:
     bool tryFormat(int width, int height, PixelFormat format, bool isWindowed);
     void initialize();
+    // False only when the adapter lists its modes and none has the display's size.
+    bool screenMayHaveDisplaySize() const;
     bool tryBehaviours();
     bool tryLetterboxFormat(int clientWidth, int clientHeight, PixelFormat format);
     bool createStaging();
     void releaseStaging();
     void fillBackBufferParameters(int width, int height, PixelFormat format, bool windowedDevice);
     bool placePicture(IDirect3DSurface9* backBuffer);
+    void takeOffFrame();
     void keepCovering();
 
     IDirect3D9* direct3d;

@@ -227,6 +227,19 @@ struct CreateCall {
 class FakeDirect3D final : public IDirect3D9 {
 public:
     ULONG Release() override { return 0; }
+    UINT GetAdapterModeCount(UINT adapter, D3DFORMAT) override
+    {
+        EXPECT_EQ(adapter, UINT(D3DADAPTER_DEFAULT));
+        return static_cast<UINT>(modes.size());
+    }
+    HRESULT EnumAdapterModes(UINT, D3DFORMAT format, UINT index, D3DDISPLAYMODE* mode) override
+    {
+        if (index >= modes.size()) {
+            return D3DERR_INVALIDCALL;
+        }
+        *mode = {static_cast<UINT>(modes[index].cx), static_cast<UINT>(modes[index].cy), 60, format};
+        return D3D_OK;
+    }
     HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behaviour,
                          D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** out) override
     {
@@ -254,6 +267,8 @@ public:
     };
     std::vector<CreateCall> calls;
     FakeDevice* device = nullptr;
+    // The screen modes the adapter lists; none, as an adapter that lists nothing.
+    std::vector<SIZE> modes;
 };
 
 // The fakes outlive the blitter; the test frees what the blitter released.
@@ -330,40 +345,49 @@ HWND coveringWindow(int width, int height)
 // A fullscreen blitter refused in every format (a screen without a mode of
 // the display's size) asks for a windowed device of the client area's size
 // with one back buffer, in the same format order; a format without a
-// video-memory surface to stretch from is passed over. A windowed blitter
-// has no such second try.
+// video-memory surface to stretch from is passed over. An adapter that lists
+// its modes, none of the display's size, is asked for no exclusive device at
+// all. A windowed blitter has no such second try.
 TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedDeviceOfTheClientsSize)
 {
     direct3d.window = coveringWindow(1280, 1024);
     const auto letterboxDevice = [](const D3DPRESENT_PARAMETERS& p) { return p.Windowed && p.BackBufferWidth == 1280; };
+    const auto exclusiveOnly = [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !p.Windowed; };
+    const auto letterboxInX8R8G8B8 = [&](const D3DPRESENT_PARAMETERS& p, DWORD) {
+        return letterboxDevice(p) && p.BackBufferFormat == D3DFMT_X8R8G8B8;
+    };
+    const std::vector<SIZE> screenOnly{{1280, 1024}, {1024, 768}};
+    const std::vector<SIZE> withDisplaySize{{1280, 1024}, {400, 300}};
     struct Case {
         const char* name;
         bool windowedBlitter;
+        std::vector<SIZE> modes;
         std::function<bool(const D3DPRESENT_PARAMETERS&, DWORD)> accepts;
         D3DFORMAT noVideoSurfaceIn;
+        std::size_t exclusiveCalls;
         std::size_t calls;
         bool valid;
         bool letterboxed;
     };
     const Case cases[] = {
-        {"the screen has the mode", false, [](const D3DPRESENT_PARAMETERS& p, DWORD) { return !p.Windowed; },
-         D3DFMT_UNKNOWN, 1, true, false},
-        {"letterbox in X8R8G8B8", false,
-         [&](const D3DPRESENT_PARAMETERS& p, DWORD) {
-             return letterboxDevice(p) && p.BackBufferFormat == D3DFMT_X8R8G8B8;
-         },
-         D3DFMT_UNKNOWN, 36 + 3 + 1, true, true},
-        {"no float surface in video memory", false,
-         [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); }, D3DFMT_A32B32G32R32F, 36 + 1 + 1,
+        {"the screen has the mode", false, {}, exclusiveOnly, D3DFMT_UNKNOWN, 1, 1, true, false},
+        {"the mode is listed", false, withDisplaySize, exclusiveOnly, D3DFMT_UNKNOWN, 1, 1, true, false},
+        {"letterbox in X8R8G8B8", false, {}, letterboxInX8R8G8B8, D3DFMT_UNKNOWN, 36, 36 + 3 + 1, true, true},
+        {"no mode of the display's size listed", false, screenOnly, letterboxInX8R8G8B8, D3DFMT_UNKNOWN, 0, 3 + 1,
          true, true},
-        {"nothing at all", false, [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; }, D3DFMT_UNKNOWN,
+        {"no float surface in video memory", false, {},
+         [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); }, D3DFMT_A32B32G32R32F, 36,
+         36 + 1 + 1, true, true},
+        {"nothing at all", false, {}, [](const D3DPRESENT_PARAMETERS&, DWORD) { return false; }, D3DFMT_UNKNOWN, 36,
          36 + 18, false, false},
-        {"windowed blitter", true, [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); },
-         D3DFMT_UNKNOWN, 36, false, false},
+        {"windowed blitter", true, screenOnly,
+         [&](const D3DPRESENT_PARAMETERS& p, DWORD) { return letterboxDevice(p); }, D3DFMT_UNKNOWN, 36, 36, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         direct3d.calls.clear();
+        direct3d.modes = c.modes;
         direct3d.accepts = c.accepts;
         direct3d.script.noVideoSurfaceIn = c.noVideoSurfaceIn;
         {
@@ -378,16 +402,20 @@ TEST_F(BlitterTest, FullscreenRefusedEverywhereFallsBackToAWindowedDeviceOfTheCl
             }
         }
         ASSERT_EQ(direct3d.calls.size(), c.calls);
+        for (std::size_t i = 0; i < c.exclusiveCalls; ++i) {
+            EXPECT_EQ(direct3d.calls[i].parameters.Windowed, c.windowedBlitter ? TRUE : FALSE) << "call " << i;
+        }
         const DWORD behaviours[] = {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING,
                                     D3DCREATE_SOFTWARE_VERTEXPROCESSING};
         const D3DFORMAT order[] = {D3DFMT_A32B32G32R32F, D3DFMT_X8R8G8B8, D3DFMT_X8B8G8R8,
                                    D3DFMT_R8G8B8,        D3DFMT_R5G6B5,   D3DFMT_X1R5G5B5};
         // Each format is left after its first device when that cannot stretch.
         const std::size_t perFormat = c.noVideoSurfaceIn != D3DFMT_UNKNOWN ? 1 : 3;
-        for (std::size_t i = 36; i < c.calls; ++i) {
+        for (std::size_t i = c.exclusiveCalls; i < c.calls; ++i) {
+            const std::size_t step = i - c.exclusiveCalls;
             const D3DPRESENT_PARAMETERS& p = direct3d.calls[i].parameters;
-            EXPECT_EQ(p.BackBufferFormat, order[(i - 36) / perFormat]) << "call " << i;
-            EXPECT_EQ(direct3d.calls[i].behaviour, behaviours[(i - 36) % perFormat]) << "call " << i;
+            EXPECT_EQ(p.BackBufferFormat, order[step / perFormat]) << "call " << i;
+            EXPECT_EQ(direct3d.calls[i].behaviour, behaviours[step % perFormat]) << "call " << i;
             EXPECT_EQ(p.Windowed, TRUE);
             EXPECT_EQ(p.SwapEffect, D3DSWAPEFFECT_DISCARD);
             EXPECT_EQ(p.BackBufferCount, 1u);

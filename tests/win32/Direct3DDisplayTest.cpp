@@ -200,15 +200,19 @@ TEST_F(Direct3DDisplayTest, FullscreenWithoutAModeOfTheDisplaysSizeLetterboxesAW
         ASSERT_TRUE(display.open("tovi", frameWidth, frameHeight, tovi::OutputFullscreen, tovi::ModeFloat));
         EXPECT_EQ(display.output(), tovi::OutputFullscreen);
         const auto& calls = d3d9::createDeviceCalls();
-        // All 36 fullscreen calls, then the windowed device of the client
-        // area's size: the float format's three calls refused, X8R8G8B8
-        // taken at once.
+        // The adapter lists no such mode, so no exclusive device is asked
+        // for: only the windowed device of the client area's size, the float
+        // format's three calls refused, X8R8G8B8 taken at once.
         const HWND window = theWindow();
         const RECT client = headless::clientRect(window);
         const int clientWidth = client.right - client.left;
         const int clientHeight = client.bottom - client.top;
-        ASSERT_EQ(calls.size(), 36u + 4u);
-        EXPECT_TRUE(std::none_of(calls.begin(), calls.begin() + 36, [](const auto& c) { return c.succeeded; }));
+        // The window's border is taken off, as an exclusive device would:
+        // the letterbox reaches the screen's edges.
+        EXPECT_EQ(clientWidth, screen.width);
+        EXPECT_EQ(clientHeight, screen.height);
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_TRUE(std::all_of(calls.begin(), calls.end(), [](const auto& c) { return c.parameters.Windowed; }));
         EXPECT_EQ(calls.back().parameters.Windowed, TRUE);
         EXPECT_EQ(calls.back().parameters.SwapEffect, D3DSWAPEFFECT_DISCARD);
         EXPECT_EQ(calls.back().parameters.BackBufferWidth, UINT(clientWidth));

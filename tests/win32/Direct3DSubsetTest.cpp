@@ -211,6 +211,24 @@ TEST_F(Direct3DSubsetTest, ModesAndSwapEffectsDecideWhichDevicesAreMade)
     }
 }
 
+// The adapter lists the policy's modes in every format it takes fullscreen,
+// and none where the screen switches to any size.
+TEST_F(Direct3DSubsetTest, TheAdapterListsThePolicysModes)
+{
+    EXPECT_EQ(direct3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8), 0u);
+    d3d9::policy().displayModes = {{1920, 1080}, {640, 480}};
+    EXPECT_EQ(direct3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_R5G6B5), 2u);
+    EXPECT_EQ(direct3d->GetAdapterModeCount(D3DADAPTER_DEFAULT, D3DFMT_A32B32G32R32F), 0u);
+    EXPECT_EQ(direct3d->GetAdapterModeCount(1, D3DFMT_X8R8G8B8), 0u);
+    D3DDISPLAYMODE mode{};
+    ASSERT_EQ(direct3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, 1, &mode), D3D_OK);
+    EXPECT_EQ(mode.Width, 640u);
+    EXPECT_EQ(mode.Height, 480u);
+    EXPECT_EQ(mode.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(direct3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, 2, &mode), D3DERR_INVALIDCALL);
+    EXPECT_EQ(direct3d->EnumAdapterModes(D3DADAPTER_DEFAULT, D3DFMT_X8R8G8B8, 0, nullptr), D3DERR_INVALIDCALL);
+}
+
 TEST_F(Direct3DSubsetTest, WithoutAScreenThereIsNoAdapterToMakeADeviceOn)
 {
     HWND window = makeWindow(WS_OVERLAPPEDWINDOW, 40, 30);

@@ -303,15 +303,14 @@ wait_layout() { # fullscreen|windowed seconds
 }
 
 # A fullscreen window on this screen shows the 400 x 300 picture in the
-# largest centred rectangle of its shape, black around it, in true colours.
-# The window's one-pixel border and rounding may move the edges by a pixel;
-# the checks keep three pixels away from them.
+# largest centred rectangle of its shape, black around it up to the screen's
+# edges (the window has no border there), in true colours. Rounding may move
+# the picture's edges by a pixel; the checks keep three pixels away from them.
 check_letterbox() { # name window want-panel
-    local x y w h cw ch fw fh left top margin=3
+    local x y w h fw fh left top margin=3
     read -r x y w h <<<"$(geometry "$2")"
-    cw=$((w - 2)); ch=$((h - 2))
-    if ((cw * 300 > ch * 400)); then fw=$((400 * ch / 300)); fh=$ch; else fw=$cw; fh=$((300 * cw / 400)); fi
-    left=$((x + 1 + (cw - fw) / 2)); top=$((y + 1 + (ch - fh) / 2))
+    if ((w * 300 > h * 400)); then fw=$((400 * h / 300)); fh=$h; else fw=$w; fh=$((300 * w / 400)); fi
+    left=$((x + (w - fw) / 2)); top=$((y + (h - fh) / 2))
     check_colours "$1" "$((fw - 2 * margin))x$((fh - 2 * margin))+$((left + margin))+$((top + margin))" "$3"
     local bars=() bar brightest=0 value
     ((top - margin > 0)) && bars+=("${w}x$((top - margin))+0+0")
@@ -413,8 +412,9 @@ wait_letterbox_devices() { # log count seconds
     return 1
 }
 
-# Fullscreen on a screen without a 400 x 300 mode: every exclusive device is
-# refused, and the screen-covering window shows the picture letterboxed.
+# Fullscreen on a screen without a 400 x 300 mode: the adapter's mode list
+# says so, no exclusive device is asked for, and the screen-covering window
+# shows the picture letterboxed.
 start fullscreen intro_fullscreen_d3dlog.exe
 wait_letterbox_devices "$work/fullscreen/d3d9-log.txt" 1 40
 if id=$(wait_layout fullscreen 40); then
@@ -430,8 +430,8 @@ else
     fail "fullscreen: no screen-covering window (status $?, output \"$(tr -d '\r' <"$work/fullscreen.out")\")"
 fi
 read -r refused letterbox <<<"$(device_counts "$work/fullscreen/d3d9-log.txt")"
-if ((refused == 36 && letterbox == 1)); then
-    pass "fullscreen: all 36 exclusive devices refused (no such mode), then the letterbox device"
+if ((refused == 0 && letterbox == 1)); then
+    pass "fullscreen: no exclusive device asked for (no such mode listed), only the letterbox device"
 else
     fail "fullscreen: $refused exclusive devices refused, $letterbox letterbox device(s):"
     sed 's/^/      /' "$work/fullscreen/d3d9-log.txt" 2>/dev/null
@@ -477,8 +477,8 @@ toggle_case() {
     if [[ $status -eq 0 ]]; then pass "toggle: still running, Escape ends it with status 0"; else fail "toggle: after Escape status $status"; fi
     local refused letterbox
     read -r refused letterbox <<<"$(device_counts "$work/toggle/d3d9-log.txt")"
-    if ((refused == 72 && letterbox == 2)); then
-        pass "toggle: each switch to fullscreen: 36 exclusive devices refused, then the letterbox device"
+    if ((refused == 0 && letterbox == 2)); then
+        pass "toggle: each switch to fullscreen makes only the letterbox device"
     else
         fail "toggle: $refused exclusive devices refused, $letterbox letterbox device(s)"
     fi
@@ -531,8 +531,9 @@ bare_keyboard_case
 # run beside the program, under a window manager (on a bare screen Wine
 # waits seconds for a hidden window to be withdrawn). Each switch is timed
 # from the key press to the first moving picture in the new layout, read
-# straight from the screen; a switch that never comes, or a picture that
-# stays black or still, fails. Switches later than a second are noted.
+# straight from the screen; a switch that never comes, comes later than a
+# second after the press, or shows a picture that stays black or still,
+# fails.
 busy_round_trips_case() {
     local manager hog
     openbox >"$work/openbox.log" 2>&1 &
@@ -588,7 +589,7 @@ busy_round_trips_case() {
     busyPids=()
     kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
     ((missed == 0)) && pass "busy machine: 10 round trips by Alt+Enter, each a moving picture in its layout (ms from the press:$times)"
-    ((${#late[@]} > 0)) && note "busy machine: ${#late[@]} of 20 switches later than a second: ${late[*]}"
+    ((${#late[@]} > 0)) && fail "busy machine: ${#late[@]} of 20 switches later than a second: ${late[*]}"
     if [[ $status -eq 0 ]]; then pass "busy machine: Escape ends it with status 0"; else fail "busy machine: after Escape status $status"; fi
 }
 busy_round_trips_case

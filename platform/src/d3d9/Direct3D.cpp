@@ -54,6 +54,32 @@ ULONG Direct3D::Release()
     return left;
 }
 
+// The modes of a fullscreen device in that format: the policy's, for each
+// format it takes fullscreen. A policy without modes switches the screen to
+// any size asked for, and so has no list to give.
+UINT Direct3D::GetAdapterModeCount(UINT Adapter, D3DFORMAT Format)
+{
+    const DevicePolicy& policy = state().policy;
+    const bool screen = desktop::Desktop::instance().screenSize().cx > 0;
+    if (Adapter != D3DADAPTER_DEFAULT || !screen || !contains(policy.fullscreenFormats, Format)) {
+        return 0;
+    }
+    return static_cast<UINT>(policy.displayModes.size());
+}
+
+HRESULT Direct3D::EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode, D3DDISPLAYMODE* pMode)
+{
+    if (pMode == nullptr || Mode >= GetAdapterModeCount(Adapter, Format)) {
+        return D3DERR_INVALIDCALL;
+    }
+    const SIZE& size = state().policy.displayModes[Mode];
+    pMode->Width = static_cast<UINT>(size.cx);
+    pMode->Height = static_cast<UINT>(size.cy);
+    pMode->RefreshRate = 60;
+    pMode->Format = Format;
+    return D3D_OK;
+}
+
 bool Direct3D::accepts(const D3DPRESENT_PARAMETERS& parameters) const
 {
     const DevicePolicy& policy = state().policy;

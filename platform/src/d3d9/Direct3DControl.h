@@ -24,7 +24,8 @@ struct DevicePolicy {
     // The display modes the screen offers a fullscreen device. Empty, the
     // default: the screen switches to whatever size is asked for. Otherwise a
     // fullscreen back buffer of any other size is refused, as on a screen
-    // without a mode that small.
+    // without a mode that small. GetAdapterModeCount and EnumAdapterModes list
+    // them for every fullscreen format.
     std::vector<SIZE> displayModes;
 
     static DevicePolicy standard();
