@@ -578,6 +578,12 @@ busy_round_trips_case() {
                 sleep 0.3
             done
         done
+        # Back in its window it is an ordinary one again, not kept above
+        # the others as a fullscreen window is.
+        id=$(towindow)
+        if [[ -n "$id" ]] && xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; then
+            fail "busy machine: back in its window, it is still kept above the others"
+        fi
         xdotool key Escape
     else
         missed=1
