@@ -1,4 +1,4 @@
-#include "tools/capture/TemporaryFile.h"
+#include "tools/common/TemporaryFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

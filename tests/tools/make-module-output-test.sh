@@ -2,7 +2,9 @@
 # make_module writes only a regular file or a new name. A symbolic link, a
 # folder or a special file (a pipe here; a device takes the same road, and a
 # test must not risk one) is refused with one line and status 1, and stays
-# exactly as it was; nothing of the temporary file is left beside it.
+# exactly as it was. A written module has the usual permissions, and a
+# temporary file a killed run left for it is removed; nothing but the modules
+# is ever left in the folder.
 set -euo pipefail
 
 usage() { echo "usage: tests/tools/make-module-output-test.sh MAKE_MODULE   checks where make_module writes and what it refuses"; }
@@ -55,9 +57,24 @@ written() { # name, how the path was made
 written new.mod ':'
 written old.mod 'echo old >old.mod'
 cmp -s new.mod old.mod || fail "a replaced file differs from a new one"
+saved_umask=$(umask)
+umask 027
+written private.mod ':'
+umask "$saved_umask"
 
-leftovers=$(find . -name '*.mod.*' -o -name 'link.*' -o -name 'folder.*' -o -name 'pipe.*' -o -name 'dangling_link.*')
-[[ -z "$leftovers" ]] || fail "temporary files left: $leftovers"
+# The hidden temporary of a run that was killed while it wrote: its process
+# has ended and nobody holds the file. The next run for that module removes
+# it; another module's, and one whose process still runs (this script), stay.
+ended=$(sh -c 'echo $$')
+echo cut >".stale.mod.tmp$ended"
+echo other >".other.mod.tmp$ended"
+echo running >".stale.mod.tmp$$"
+written stale.mod ':'
+
+expected=$(printf '%s\n' ".other.mod.tmp$ended" ".stale.mod.tmp$$" dangling_link err.txt folder link new.mod old.mod \
+    out.txt pipe private.mod stale.mod target.txt | LC_ALL=C sort)
+found=$(LC_ALL=C ls -A | LC_ALL=C sort)
+[[ "$found" == "$expected" ]] || fail "the folder holds [$(echo $found)], expected [$(echo $expected)]"
 
 if ((failures > 0)); then exit 1; fi
 echo "make_module: every output case passed"

@@ -1,7 +1,7 @@
 #include "tools/capture/FrameFiles.h"
 
 #include "display/PixelConverter.h"
-#include "tools/capture/TemporaryFile.h"
+#include "tools/common/TemporaryFile.h"
 
 #include <png.h>
 #include <unistd.h>

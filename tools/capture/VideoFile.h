@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/capture/Ffmpeg.h"
-#include "tools/capture/TemporaryFile.h"
+#include "tools/common/TemporaryFile.h"
 #include "tools/capture/VideoFormat.h"
 
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "tools/capture/FrameTargets.h"
 #include "tools/capture/Interruption.h"
 #include "tools/capture/Progress.h"
-#include "tools/capture/TemporaryFile.h"
+#include "tools/common/TemporaryFile.h"
 #include "tools/capture/VideoCapture.h"
 
 #include <unistd.h>

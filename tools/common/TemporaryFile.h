@@ -15,7 +15,9 @@
 // ".NAME.tmpPID", that a later run recognises and removes
 // (removeStaleTemporaries). The file is locked while this object holds it, so
 // that no other run takes it for stale. Failures return false (or null) and
-// set error to one line.
+// set error to one line. (Built with emscripten, the file always has the
+// hidden name, and since every process there has one id and no lock holds,
+// two runs for one target must not overlap.)
 class TemporaryFile {
 public:
     enum class Kind {
@@ -52,7 +54,7 @@ private:
 std::filesystem::path hiddenTemporaryName(const std::filesystem::path& target, long pid);
 
 // Removes from folder the hidden names that runs since ended left for targets
-// in it: only names of this tool's form, for a target name isTarget accepts,
+// in it: only names of the tools' form, for a target name isTarget accepts,
 // whose process no longer runs and whose file no process holds. Nothing else
 // in folder is touched.
 void removeStaleTemporaries(const std::filesystem::path& folder,

@@ -1,4 +1,4 @@
-#include "tools/capture/TemporaryFile.h"
+#include "tools/common/TemporaryFile.h"
 
 #include "tools/common/OutputTarget.h"
 
@@ -31,6 +31,19 @@ fs::path folderOf(const fs::path& target)
 // A path through which this process reaches the open file fd, even one
 // without a name.
 fs::path throughProc(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Unnamed files are reached again through /proc/self/fd, which must list this
+// process's own descriptors. Under emscripten it lists the host runtime's
+// (node's), whose numbers are not ours, and the runtime makes no links: there
+// the hidden name serves.
+bool unnamedFilesReachable()
+{
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return ::access("/proc/self/fd", X_OK) == 0;
+#endif
+}
 
 // Where a file system has no unnamed files, the kernel says so with one of
 // these (older kernels read the request as one for a folder).
@@ -105,7 +118,7 @@ std::unique_ptr<TemporaryFile> TemporaryFile::create(const fs::path& target, std
         return nullptr;
     }
     int fd = -1;
-    if (kind == Kind::unnamedWhereOffered && ::access("/proc/self/fd", X_OK) == 0) {
+    if (kind == Kind::unnamedWhereOffered && unnamedFilesReachable()) {
         fd = ::open(folderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd < 0 && !unnamedNotOffered(errno)) {
             error = "cannot create a file in " + folderOf(target).string() + ": " + reason();
