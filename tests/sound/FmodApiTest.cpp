@@ -39,8 +39,7 @@ TEST_F(FmodApi, LoadsEveryFormatTheDecoderKnowsAndRefusesACutFile) {
         EXPECT_TRUE(FMUSIC_PlaySong(song)) << name;
         EXPECT_TRUE(FMUSIC_FreeSong(song)) << name;
 
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<std::uint8_t> bytes = readFile(path);
         bytes.pop_back();
         EXPECT_EQ(FMUSIC_LoadSong(scratch.write(name, bytes).c_str()), nullptr) << name << " one byte short";
     }

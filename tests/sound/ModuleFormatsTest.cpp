@@ -9,17 +9,11 @@
 
 #include <libopenmpt/libopenmpt.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
 constexpr int rate = 32000;
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The generated modules, with the channels each has.
 struct Format {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,13 @@ private:
     std::filesystem::path path;
 };
 
-inline std::vector<std::uint8_t> readMusicModule() {
-    std::ifstream in(TOVI_MUSIC_MODULE_PATH, std::ios::binary);
+// The whole file; empty when it cannot be read.
+inline std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+inline std::vector<std::uint8_t> readMusicModule() { return readFile(TOVI_MUSIC_MODULE_PATH); }
 
 // Fixed-seed bytes that are no module.
 inline std::vector<std::uint8_t> noiseBytes(std::size_t count) {
