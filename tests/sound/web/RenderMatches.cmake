@@ -10,7 +10,9 @@ if(CUT)
     COMMAND ${NODE} --no-experimental-fetch "${RENDERER}" "${OUTPUT}.cut" 32000 ${SECONDS} "${OUTPUT}"
     RESULT_VARIABLE status ERROR_VARIABLE errors)
   file(REMOVE "${OUTPUT}.cut" "${OUTPUT}")
-  if(NOT status EQUAL 1)
+  # The library's own refusal: node also ends with status 1 when it cannot
+  # run the renderer at all.
+  if(NOT status EQUAL 1 OR NOT errors MATCHES "the library refuses")
     message(FATAL_ERROR "half of ${MODULE}: status ${status}, not refused (1): ${errors}")
   endif()
   return()
