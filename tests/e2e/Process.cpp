@@ -167,4 +167,10 @@ std::string run(const std::vector<std::string>& argv, const std::map<std::string
     return process.output();
 }
 
+std::string asanOptionsWithoutLeakCheck()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return options != nullptr && *options != '\0' ? std::string(options) + ":detect_leaks=0" : "detect_leaks=0";
+}
+
 } // namespace e2e

@@ -56,4 +56,9 @@ private:
 std::string run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment,
                 int* code = nullptr);
 
+// This process's ASAN_OPTIONS with the leak check at exit turned off, for a
+// program whose system libraries (SDL's, on a desktop) keep memory of their
+// own until it ends.
+std::string asanOptionsWithoutLeakCheck();
+
 } // namespace e2e

@@ -132,15 +132,11 @@ protected:
 
     std::map<std::string, std::string> environment() const
     {
-        // See IntroEndToEndTest.cpp: SDL's libraries keep memory until exit.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string asanOptions = std::string(asan != nullptr && *asan != '\0' ? asan : "") +
-                                        (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0";
         std::map<std::string, std::string> variables{{"XDG_RUNTIME_DIR", runtimeDir},
                                                      {"SDL_VIDEODRIVER", ""},
                                                      {"SDL_AUDIODRIVER", "dummy"},
                                                      {"WAYLAND_SOCKET", ""},
-                                                     {"ASAN_OPTIONS", asanOptions}};
+                                                     {"ASAN_OPTIONS", e2e::asanOptionsWithoutLeakCheck()}};
         if (std::string(GetParam()) == "native") {
             // A Wayland session without X: SDL finds the compositor itself.
             variables["DISPLAY"] = "";

@@ -36,15 +36,11 @@ constexpr int centredY = (screenHeight - 328) / 2 + 24;
 
 std::map<std::string, std::string> withDisplay(const std::string& display)
 {
-    // See IntroEndToEndTest.cpp: SDL's libraries keep memory until exit.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string asanOptions = std::string(asan != nullptr && *asan != '\0' ? asan : "") +
-                                    (asan != nullptr && *asan != '\0' ? ":" : "") + "detect_leaks=0";
     return {{"DISPLAY", display},
             {"WAYLAND_DISPLAY", ""},
             {"SDL_VIDEODRIVER", ""},
             {"SDL_AUDIODRIVER", "dummy"},
-            {"ASAN_OPTIONS", asanOptions}};
+            {"ASAN_OPTIONS", e2e::asanOptionsWithoutLeakCheck()}};
 }
 
 bool near(int actual, int wanted)
