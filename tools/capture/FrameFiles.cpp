@@ -21,32 +21,14 @@ namespace {
 
 // Runs write on a new temporary file for file and gives it file's name when
 // write succeeded.
-bool writeAtomically(const fs::path& file, const std::function<bool(int descriptor, std::string&)>& write,
+bool writeAtomically(const fs::path& file, const std::function<bool(TemporaryFile&, std::string&)>& write,
                      std::string& error)
 {
     const auto temporary = TemporaryFile::create(file, error);
-    return temporary && write(temporary->descriptor(), error) && temporary->commit(error);
+    return temporary && write(*temporary, error) && temporary->commit(error);
 }
 
 std::string failedWrite(const fs::path& file) { return "cannot write " + file.string() + ": " + std::strerror(errno); }
-
-bool writeBytes(int descriptor, const fs::path& file, const void* bytes, std::size_t size, std::string& error)
-{
-    const auto* next = static_cast<const char*>(bytes);
-    while (size > 0) {
-        const ssize_t wrote = ::write(descriptor, next, size);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            error = failedWrite(file);
-            return false;
-        }
-        next += wrote;
-        size -= static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -77,9 +59,12 @@ bool writeRawFrame(const fs::path& file, const tovi::FloatPixel* pixels, int cou
                   offsetof(tovi::FloatPixel, red) == 12);
     return writeAtomically(
         file,
-        [&](int descriptor, std::string& failure) {
-            return writeBytes(descriptor, file, pixels, static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel),
-                              failure);
+        [&](TemporaryFile& temporary, std::string& failure) {
+            if (!temporary.write(pixels, static_cast<std::size_t>(count) * sizeof(tovi::FloatPixel))) {
+                failure = failedWrite(file);
+                return false;
+            }
+            return true;
         },
         error);
 }
@@ -102,9 +87,9 @@ bool writePngFrame(const fs::path& file, const tovi::FloatPixel* pixels, int wid
 
     return writeAtomically(
         file,
-        [&](int descriptor, std::string& failure) {
+        [&](TemporaryFile& temporary, std::string& failure) {
             // libpng writes through a stream of its own on a copy of the descriptor.
-            const int copy = ::dup(descriptor);
+            const int copy = ::dup(temporary.descriptor());
             FILE* stream = copy < 0 ? nullptr : ::fdopen(copy, "wb");
             if (stream == nullptr) {
                 failure = failedWrite(file);

@@ -157,6 +157,23 @@ TemporaryFile::~TemporaryFile()
     ::close(fd);
 }
 
+bool TemporaryFile::write(const void* bytes, std::size_t size)
+{
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t wrote = ::write(fd, next, size);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        next += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
 bool TemporaryFile::commit(std::string& error)
 {
     // Something may have taken the name while the file was written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     int descriptor() const { return fd; }
+    // Writes all of bytes at the file's current offset, going on after
+    // interrupted and partial writes; false, with errno set, when the file
+    // system refused.
+    bool write(const void* bytes, std::size_t size);
     // A path that opens this very file again, for writers that go over it a
     // second time by name.
     const std::filesystem::path& reopenPath() const { return reopen; }

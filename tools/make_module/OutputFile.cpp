@@ -3,29 +3,9 @@
 #include "tools/common/OutputTarget.h"
 #include "tools/common/TemporaryFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 
 namespace make_module {
-namespace {
-
-bool writeAll(int descriptor, const std::vector<std::uint8_t>& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-} // namespace
 
 std::string writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -38,7 +18,7 @@ std::string writeFile(const std::string& path, const std::vector<std::uint8_t>& 
     const auto temporary = TemporaryFile::create(target, error);
     if (!temporary)
         return "cannot open \"" + path + "\" for writing";
-    if (!writeAll(temporary->descriptor(), bytes) || !temporary->commit(error))
+    if (!temporary->write(bytes.data(), bytes.size()) || !temporary->commit(error))
         return "cannot write \"" + path + "\"";
     return {};
 }
