@@ -90,6 +90,20 @@ protected:
                "/' | grep -qv -e '/out[.]txt$' -e '/err[.]txt$' && break; sleep 0.05; done; ";
     }
 
+    // The id of a process that has ended, for the hidden names a killed run
+    // leaves; -1 when no process could be started.
+    static pid_t endedProcess()
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            _exit(0);
+        }
+        if (child > 0) {
+            waitpid(child, nullptr, 0);
+        }
+        return child;
+    }
+
     static std::set<std::string> filesIn(const fs::path& folder)
     {
         std::set<std::string> names;

@@ -153,12 +153,8 @@ TEST_F(CaptureToolTest, RefusedTargetsStopTheRunBeforeTheFirstFrame)
 // writes, on file systems without unnamed files; nothing else.
 TEST_F(CaptureToolTest, StaleNamesOfTheRunsFramesAreRemoved)
 {
-    const pid_t ended = fork();
-    if (ended == 0) {
-        _exit(0);
-    }
+    const pid_t ended = endedProcess();
     ASSERT_GT(ended, 0);
-    waitpid(ended, nullptr, 0);
     const std::string dead = std::to_string(ended);
     const std::string live = std::to_string(::getpid());
     const fs::path out = scratch / "out";

@@ -226,12 +226,8 @@ TEST_F(VideoCaptureTest, AKilledCaptureLeavesNothingBehindTheNextRun)
     ASSERT_FALSE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
     EXPECT_TRUE(filesIn(scratch).empty()) << "an unnamed file goes with its process";
 
-    const pid_t ended = fork();
-    if (ended == 0) {
-        _exit(0);
-    }
+    const pid_t ended = endedProcess();
     ASSERT_GT(ended, 0);
-    waitpid(ended, nullptr, 0);
     const std::string stale = ".v.mkv.tmp" + std::to_string(ended);
     const std::string otherTarget = ".w.mkv.tmp" + std::to_string(ended);
     std::ofstream(scratch / stale) << "cut off";
