@@ -8,6 +8,11 @@ mergeInto(LibraryManager.library, {
     // stopped updating must not make the page hold everything ever typed.
     queueLimit: 1024,
     styleAdded: false,
+    // The kinds of queued input, numbered as CanvasBridge.h numbers them.
+    kind: {
+      keyDown: 1, keyUp: 2, mouseDown: 3, mouseUp: 4, mouseMove: 5,
+      activate: 6, toggle: 7, fullscreenLeft: 8,
+    },
 
     addStyle: function () {
       if (ToviCanvas.styleAdded) return;
@@ -81,7 +86,7 @@ mergeInto(LibraryManager.library, {
       menu.appendChild(separator);
       // As a double click: the display switches at its next update, still
       // inside the gesture the browser asks of fullscreen.
-      add('Fullscreen', function () { ToviCanvas.push(entry, [7]); });
+      add('Fullscreen', function () { ToviCanvas.push(entry, [ToviCanvas.kind.toggle]); });
       menu.addEventListener('contextmenu', function (event) { event.preventDefault(); });
       document.body.appendChild(menu);
       // Kept inside the page.
@@ -172,24 +177,24 @@ mergeInto(LibraryManager.library, {
         }
         // In fullscreen the browser takes Escape to leave it.
         if (event.keyCode === 27 && document.fullscreenElement === canvas) return;
-        ToviCanvas.push(entry, [1, event.keyCode & 255, event.altKey ? 1 : 0]);
+        ToviCanvas.push(entry, [ToviCanvas.kind.keyDown, event.keyCode & 255, event.altKey ? 1 : 0]);
         var functionKey = event.keyCode >= 112 && event.keyCode <= 123;
         if (!functionKey && !event.ctrlKey && !event.metaKey) event.preventDefault();
       });
       on(window, 'keyup', function (event) {
         if (ToviCanvas.typingElsewhere()) return;
-        ToviCanvas.push(entry, [2, event.keyCode & 255]);
+        ToviCanvas.push(entry, [ToviCanvas.kind.keyUp, event.keyCode & 255]);
       });
       var mouse = function (kind) {
         return function (event) {
           var at = ToviCanvas.position(entry, event);
           ToviCanvas.push(entry, [kind, event.button, at[0], at[1]]);
-          if (kind === 3) canvas.setPointerCapture(event.pointerId);
+          if (kind === ToviCanvas.kind.mouseDown) canvas.setPointerCapture(event.pointerId);
         };
       };
-      on(canvas, 'pointerdown', mouse(3));
-      on(canvas, 'pointerup', mouse(4));
-      on(canvas, 'pointermove', mouse(5));
+      on(canvas, 'pointerdown', mouse(ToviCanvas.kind.mouseDown));
+      on(canvas, 'pointerup', mouse(ToviCanvas.kind.mouseUp));
+      on(canvas, 'pointermove', mouse(ToviCanvas.kind.mouseMove));
       on(canvas, 'contextmenu', function (event) {
         event.preventDefault();
         ToviCanvas.openMenu(entry, event.clientX, event.clientY);
@@ -203,10 +208,10 @@ mergeInto(LibraryManager.library, {
       }, true);
       on(canvas, 'dblclick', function (event) {
         event.preventDefault();
-        ToviCanvas.push(entry, [7]);
+        ToviCanvas.push(entry, [ToviCanvas.kind.toggle]);
       });
-      on(window, 'focus', function () { ToviCanvas.push(entry, [6, 1]); });
-      on(window, 'blur', function () { ToviCanvas.push(entry, [6, 0]); });
+      on(window, 'focus', function () { ToviCanvas.push(entry, [ToviCanvas.kind.activate, 1]); });
+      on(window, 'blur', function () { ToviCanvas.push(entry, [ToviCanvas.kind.activate, 0]); });
       on(window, 'resize', function () {
         // What fits has changed with the page.
         ToviCanvas.closeMenu(entry);
@@ -222,7 +227,7 @@ mergeInto(LibraryManager.library, {
           ToviCanvas.layout(entry);
           if (entry.wantsFullscreen) {
             entry.wantsFullscreen = false;
-            ToviCanvas.push(entry, [8]);
+            ToviCanvas.push(entry, [ToviCanvas.kind.fullscreenLeft]);
           }
         }
       });
@@ -235,7 +240,7 @@ mergeInto(LibraryManager.library, {
         // Refused outside a user gesture: the display then reads windowed again.
         canvas.requestFullscreen({ navigationUI: 'hide' }).catch(function () {
           entry.wantsFullscreen = false;
-          ToviCanvas.push(entry, [8]);
+          ToviCanvas.push(entry, [ToviCanvas.kind.fullscreenLeft]);
         });
       } else if (!wanted && document.fullscreenElement === canvas) {
         document.exitFullscreen().catch(function () {});
@@ -267,7 +272,7 @@ mergeInto(LibraryManager.library, {
     place.appendChild(canvas);
     ToviCanvas.layout(entry);
     ToviCanvas.listen(entry);
-    ToviCanvas.push(entry, [6, document.hasFocus() ? 1 : 0]);
+    ToviCanvas.push(entry, [ToviCanvas.kind.activate, document.hasFocus() ? 1 : 0]);
     if (fullscreen) ToviCanvas.setFullscreen(entry, true);
     return handle;
   },
