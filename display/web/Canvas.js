@@ -211,13 +211,15 @@ mergeInto(LibraryManager.library, {
         ToviCanvas.push(entry, [ToviCanvas.kind.toggle]);
       });
       on(window, 'focus', function () { ToviCanvas.push(entry, [ToviCanvas.kind.activate, 1]); });
-      on(window, 'blur', function () { ToviCanvas.push(entry, [ToviCanvas.kind.activate, 0]); });
+      on(window, 'blur', function () {
+        ToviCanvas.push(entry, [ToviCanvas.kind.activate, 0]);
+        ToviCanvas.closeMenu(entry);
+      });
       on(window, 'resize', function () {
         // What fits has changed with the page.
         ToviCanvas.closeMenu(entry);
         ToviCanvas.layout(entry);
       });
-      on(window, 'blur', function () { ToviCanvas.closeMenu(entry); });
       on(document, 'fullscreenchange', function () {
         if (document.fullscreenElement === canvas) {
           ToviCanvas.closeMenu(entry);
