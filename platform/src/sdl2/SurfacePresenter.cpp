@@ -111,37 +111,28 @@ SurfacePresenter::Canvas SurfacePresenter::surfaceCanvas()
 
 SurfacePresenter::Canvas SurfacePresenter::canvasForFrame()
 {
-    Canvas c;
     if (images_ == nullptr) {
-        c = surfaceCanvas();
-    } else {
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window_, &width, &height);
-        const ShmImages::Target t = images_->next(width, height);
-        c = Canvas{t.pixels, t.pitch, t.width, t.height, t.index, t.fresh};
+        return clearedIfFresh(surfaceCanvas());
     }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return clearedIfFresh(images_->next(width, height));
+}
+
+SurfacePresenter::Canvas SurfacePresenter::canvasShown()
+{
+    return images_ == nullptr ? clearedIfFresh(surfaceCanvas()) : images_->lastShown();
+}
+
+SurfacePresenter::Canvas SurfacePresenter::clearedIfFresh(Canvas c)
+{
     if (c.pixels != nullptr && c.fresh) {
         fillPixels(c, RECT{0, 0, c.width, c.height}, 0);
         barsDrawn_[static_cast<std::size_t>(c.index)] = false;
         pictureLost_ = true;
     }
     return c;
-}
-
-SurfacePresenter::Canvas SurfacePresenter::canvasShown()
-{
-    if (images_ == nullptr) {
-        Canvas c = surfaceCanvas();
-        if (c.pixels != nullptr && c.fresh) {
-            fillPixels(c, RECT{0, 0, c.width, c.height}, 0);
-            barsDrawn_[0] = false;
-            pictureLost_ = true;
-        }
-        return c;
-    }
-    const ShmImages::Target t = images_->lastShown();
-    return Canvas{t.pixels, t.pitch, t.width, t.height, t.index, false};
 }
 
 void SurfacePresenter::present(const desktop::PresentedFrame& frame, SDL_Rect client, const SystemMenuOverlay* menu)
@@ -179,8 +170,7 @@ void SurfacePresenter::present(const desktop::PresentedFrame& frame, SDL_Rect cl
     }
     pictureLost_ = false;
     if (serverRepeats) {
-        images_->showRuns(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index},
-                          SDL_Rect{inner.left, 0, inner.right - inner.left, 0}, stretch_.runs());
+        images_->showRuns(c, SDL_Rect{inner.left, 0, inner.right - inner.left, 0}, stretch_.runs());
         return;
     }
     finish(c, &frame, client, menu, !standing, inner);
@@ -214,7 +204,7 @@ void SurfacePresenter::finish(const Canvas& c, const desktop::PresentedFrame* fr
     }
     const SDL_Rect rect = asSdl(changed);
     if (images_ != nullptr) {
-        images_->show(ShmImages::Target{c.pixels, c.pitch, c.width, c.height, false, c.index}, rect, complete);
+        images_->show(c, rect, complete);
     } else if (whole) {
         SDL_UpdateWindowSurface(window_);
     } else {

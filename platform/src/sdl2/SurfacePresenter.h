@@ -32,14 +32,7 @@ public:
 
     // An image of the window's size that our stretch draws into: one of the
     // shared-memory images, or SDL's window surface (index 0).
-    struct Canvas {
-        unsigned char* pixels = nullptr;
-        int pitch = 0;
-        int width = 0;
-        int height = 0;
-        int index = 0;
-        bool fresh = false;
-    };
+    using Canvas = ShmImages::Target;
 
 private:
     // A software renderer over one image, for drawing the system menu into
@@ -72,6 +65,8 @@ private:
     Canvas surfaceCanvas();
     Canvas canvasForFrame();
     Canvas canvasShown();
+    // A fresh image holds no picture yet: made black, with no bars standing.
+    Canvas clearedIfFresh(Canvas canvas);
 
     SDL_Window* window_;
     std::unique_ptr<ShmImages> images_;
