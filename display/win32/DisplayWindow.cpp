@@ -63,17 +63,18 @@ DisplayWindow::~DisplayWindow()
 
 void DisplayWindow::destroy()
 {
-    if (destroyed_) {
-        return;
-    }
-    destroyed_ = true;
     // The window first, even one the default processing has destroyed
     // already (that call fails harmlessly): destroying it sends its last
-    // messages while the cursor it may set still exists.
-    DestroyWindow(handle_);
-    handle_ = nullptr;
-    DestroyCursor(blankCursor_);
-    blankCursor_ = nullptr;
+    // messages while the cursor it may set still exists. Each handle is
+    // released once and then null, so a second call does nothing.
+    if (handle_ != nullptr) {
+        DestroyWindow(handle_);
+        handle_ = nullptr;
+    }
+    if (blankCursor_ != nullptr) {
+        DestroyCursor(blankCursor_);
+        blankCursor_ = nullptr;
+    }
 }
 
 std::int32_t DisplayWindow::windowedMode() const

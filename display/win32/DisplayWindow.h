@@ -103,7 +103,6 @@ private:
     WindowCallbacks* callbacks_;
     DisplayInterface* display_;
     DisplayListener* listener_ = nullptr;
-    bool destroyed_ = false;
 };
 
 } // namespace tovi
