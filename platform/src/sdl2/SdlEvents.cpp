@@ -109,6 +109,7 @@ bool EventTranslation::key(const SDL_KeyboardEvent& e, bool down)
     if (handle == nullptr) {
         return false;
     }
+    const int vk = virtualKeyFor(e.keysym.scancode);
     if (windows_.menu().isOpenFor(handle)) {
         // The open menu takes the keyboard, as Win32's menu loop does.
         UINT_PTR command = 0;
@@ -119,14 +120,12 @@ bool EventTranslation::key(const SDL_KeyboardEvent& e, bool down)
             }
             windows_.render(handle);
         }
-        const int vk = virtualKeyFor(e.keysym.scancode);
         if (vk != 0) {
             model().setKeyState(vk, down);
         }
         // "Move" and "Size" take the keys after them.
         return command != 0;
     }
-    const int vk = virtualKeyFor(e.keysym.scancode);
     return vk != 0 && model().userKey(handle, vk, down);
 }
 
