@@ -113,7 +113,9 @@ void HostWindow::sync(const desktop::Window& w, const SystemMenuOverlay* menu)
             SDL_HideWindow(window);
             shown_ = false;
         }
-        dirty_ = !shown_ ? false : dirty_;
+        if (!shown_) {
+            dirty_ = false;
+        }
         return;
     }
     dirty_ = false;
