@@ -83,9 +83,7 @@ void Device::leaveDisplayMode()
     }
     auto& model = desktop::Desktop::instance();
     const desktop::Window* w = model.liveWindow(window);
-    const SIZE screen = model.screenSize();
-    if (w == nullptr || w->rect.left > 0 || w->rect.top > 0 || w->rect.right < screen.cx ||
-        w->rect.bottom < screen.cy) {
+    if (w == nullptr || !model.coversScreen(*w)) {
         return;
     }
     model.setWindowPos(window, 0, 0, static_cast<int>(parameters.BackBufferWidth),

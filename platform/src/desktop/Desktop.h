@@ -20,9 +20,11 @@
 //                                       (empty rectangle for no/destroyed window)
 //   bool isActive(HWND)                 the window is the active window
 //   SIZE screenSize()                   the host's screen
+//   bool coversScreen(const Window&)    its outer rectangle reaches every edge
+//                                       of the screen
 //   addActivationObserver(HWND, fn)     fn(bool active) after each change of the
 //                                       window's activation; removeActivationObserver
-//   present(HWND, PresentedFrame)                show a frame at its own size in a
+//   present(HWND, PresentedFrame)       show a frame at its own size in a
 //                                       destination rectangle of the client area
 //                                       (desktop/PresentedFrame.h); the host stretches it
 //                                       and blacks out the rest. Handed over even
@@ -88,6 +90,7 @@ public:
     HWND activeWindow() const { return active_; }
     HWND capture() const { return capture_; }
     SIZE screenSize() const { return host_.screenSize(); }
+    bool coversScreen(const Window& window) const;
     const Cursor* currentCursor() const;
     HCURSOR currentCursorHandle() const { return cursor_; }
     const Cursor* findCursor(HCURSOR handle) const;

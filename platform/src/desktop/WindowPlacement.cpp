@@ -54,6 +54,13 @@ RECT Desktop::clientRectOnScreen(HWND handle) const
     return clientOf(*window);
 }
 
+bool Desktop::coversScreen(const Window& window) const
+{
+    const SIZE screen = screenSize();
+    return window.rect.left <= 0 && window.rect.top <= 0 && window.rect.right >= screen.cx &&
+           window.rect.bottom >= screen.cy;
+}
+
 void Desktop::placeWindow(Window& window, RECT rect, bool maximized, bool minimized)
 {
     const RECT oldClient = clientOf(window);

@@ -33,9 +33,7 @@ RECT outerFor(const desktop::Window& w, const SDL_Rect& r)
 // A window without caption that covers the whole screen is a fullscreen window.
 bool coversScreen(const desktop::Window& w)
 {
-    const SIZE screen = model().screenSize();
-    return !captioned(w.style) && w.rect.left <= 0 && w.rect.top <= 0 && w.rect.right >= screen.cx &&
-           w.rect.bottom >= screen.cy;
+    return !captioned(w.style) && model().coversScreen(w);
 }
 
 SDL_Rect geometryOf(RECT r)
