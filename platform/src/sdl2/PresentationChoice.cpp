@@ -29,6 +29,28 @@ constexpr int answerTimeoutMs = 5000;
 
 using GetString = const unsigned char* (*)(unsigned);
 
+// The name of the GL behind SDL's accelerated renderer for a hidden window;
+// empty where there is none or it is no OpenGL. The window and the renderer
+// go with the child.
+std::string acceleratedGlName()
+{
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (renderer == nullptr) {
+        return "";
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const std::string_view name = info.name != nullptr ? info.name : "";
+    if (!name.starts_with("opengl")) {
+        return "";
+    }
+    // The renderer's context is current now.
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* gl = getString != nullptr ? getString(glRendererName) : nullptr;
+    return gl != nullptr ? reinterpret_cast<const char*>(gl) : "";
+}
+
 // In the child: SDL's video as this process would start it, and the name of
 // the accelerated renderer's GL.
 Presentation probeHere()
@@ -37,24 +59,8 @@ Presentation probeHere()
         return Presentation::WindowSurface;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string videoDriver = driver != nullptr ? driver : "";
-    std::string glName;
-    if (videoDriver == "x11") {
-        if (SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN)) {
-            if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
-                SDL_RendererInfo info{};
-                SDL_GetRendererInfo(renderer, &info);
-                const std::string_view name = info.name != nullptr ? info.name : "";
-                if (name.starts_with("opengl")) {
-                    // The renderer's context is current now.
-                    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-                    const unsigned char* gl = getString != nullptr ? getString(glRendererName) : nullptr;
-                    glName = gl != nullptr ? reinterpret_cast<const char*>(gl) : "";
-                }
-            }
-        }
-    }
-    return presentationFor(videoDriver, glName);
+    const std::string_view videoDriver = driver != nullptr ? driver : "";
+    return presentationFor(videoDriver, videoDriver == "x11" ? acceleratedGlName() : std::string());
 }
 
 }  // namespace
