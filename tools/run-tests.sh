@@ -10,11 +10,12 @@ usage: tools/run-tests.sh [--help]
     linux           native build, every test (the long ones included)
     linux-sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build, every test
     windows         cross-compile check of the window sources, both Windows builds, Wine tests
+    web build       the emscripten build
     package         the display library installed; the examples built against it
-                    (find_package and pkg-config, Linux and Windows); on Xvfb one
-                    hears a key and closes, one runs, and one runs under Wine
-    web             the emscripten build: the platform-free suites under node,
-                    the pages in headless chromium against the native frames
+                    (find_package and pkg-config, Linux, Windows and the web); on
+                    Xvfb one hears a key and closes, one runs, and one runs under Wine
+    web             the platform-free suites under node, the pages in headless
+                    chromium against the native frames
   Stops at the first failure with a non-zero status.
 USAGE
 }
@@ -47,18 +48,20 @@ if [[ -x tests/windows/run-all.sh ]]; then
     tests/windows/run-all.sh
 fi
 
+step "web: emscripten build"
+# emcc's optimiser needs Debian's acorn among node's modules.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+
 step "package: the display library installed, the examples built against it and run on Xvfb"
-package_args=(--linux build)
+package_args=(--linux build --web build-web)
 for arch in x64 x86; do
     if [[ -f build-windows-$arch/CMakeCache.txt ]]; then package_args+=(--windows "build-windows-$arch"); fi
 done
 tests/package/check-package.sh "${package_args[@]}"
 
-step "web: emscripten build, suites under node, the pages in chromium"
-# emcc's optimiser needs Debian's acorn among node's modules.
-export NODE_PATH=/usr/share/nodejs
-cmake --preset web
-cmake --build --preset web -j "$jobs"
+step "web: suites under node, the pages in chromium"
 ctest --preset web -j "$jobs" --timeout 600
 
 step "all tests passed"

@@ -8,16 +8,20 @@
 # is installed) those two programs and the float animation run, and the listener example hears a key and is closed with
 # Escape; each must end with 0. With Windows build directories it
 # does the same builds with mingw-w64 and, for 64-bit Windows where Wine is
-# installed, runs the float animation under Wine on the same screen.
+# installed, runs the float animation under Wine on the same screen. With a
+# web build it does them with emscripten, whose programs must link the
+# package's own copy of the canvas's JavaScript library.
 set -euo pipefail
 
 usage() {
     cat <<'USAGE'
-usage: tests/package/check-package.sh [--linux BUILD_DIR] [--windows BUILD_DIR]...
+usage: tests/package/check-package.sh [--linux BUILD_DIR] [--windows BUILD_DIR]... [--web BUILD_DIR]
   --linux DIR     native build to install from (default: build)
   --windows DIR   also install from this mingw-w64 build, build the examples
                   against it and, for x64 with Wine, run one; may be repeated
                   (default: none)
+  --web DIR       also install from this emscripten build and build the
+                  examples against it (default: none)
   Needs cmake, g++, pkg-config, the SDL2 development files, Xvfb and xdotool;
   uses openbox and Wine where they are installed.
 USAGE
@@ -25,11 +29,13 @@ USAGE
 
 linux_build=build
 windows_builds=()
+web_build=
 while [[ $# -gt 0 ]]; do
     case "$1" in
         -h|--help) usage; exit 0 ;;
         --linux) linux_build=${2:?--linux needs a directory}; shift 2 ;;
         --windows) windows_builds+=("${2:?--windows needs a directory}"); shift 2 ;;
+        --web) web_build=${2:?--web needs a directory}; shift 2 ;;
         *) echo "check-package: unknown argument '$1'" >&2; usage >&2; exit 2 ;;
     esac
 done
@@ -221,4 +227,31 @@ for windows_build in "${windows_builds[@]}"; do
         fi
     fi
 done
+
+if [[ -n "$web_build" ]]; then
+    toolchain=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$web_build/CMakeCache.txt")
+    echo "== web: install from $web_build"
+    install_package "$web_build" "$work/web"
+    # The package stands on its own: what it tells its users to link lies
+    # inside it, not in the tree it was built from.
+    if leaks=$(grep -rlF "$root" "$work/web" --include='*.cmake' --include='*.pc'); then
+        echo "check-package: the web package points into the source tree from:" >&2
+        echo "$leaks" >&2
+        exit 1
+    fi
+    echo "== web: examples through find_package(ToviDisplay)"
+    cmake -S "$work/src" -B "$work/web-cmake" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DToviDisplay_DIR="$(find "$work/web" -name ToviDisplayConfig.cmake -printf '%h' -quit)" >/dev/null
+    cmake --build "$work/web-cmake" -j"$jobs" >/dev/null
+    echo "== web: examples through pkg-config"
+    PKG_CONFIG_PATH="$(pc_dir "$work/web")"
+    mkdir -p "$work/web-pc"
+    for example in "${examples[@]}"; do
+        # emcc's optimiser needs Debian's acorn among node's modules, as in
+        # the toolchain file.
+        # shellcheck disable=SC2046
+        NODE_PATH=/usr/share/nodejs em++ -std=c++17 -Wall -Wextra -Werror "$work/src/$example.cpp" -o "$work/web-pc/$example.js" \
+            $(pkg-config --cflags --libs tovi-display)
+    done
+fi
 echo "check-package: passed"
