@@ -18,5 +18,12 @@ std::string outputTargetRefusal(const std::filesystem::path& path)
     } else {
         return {};
     }
-    return "\"" + path.string() + "\" " + why + "; give a regular file or a new name";
+    // Appended, not joined with +: GCC 12 warns falsely (-Wrestrict) about a
+    // literal added to a temporary string.
+    std::string refusal = "\"";
+    refusal += path.string();
+    refusal += "\" ";
+    refusal += why;
+    refusal += "; give a regular file or a new name";
+    return refusal;
 }

@@ -103,7 +103,13 @@ void removeIfUnheld(const fs::path& name)
 
 fs::path hiddenTemporaryName(const fs::path& target, long pid)
 {
-    return target.parent_path() / ("." + target.filename().string() + temporaryMark + std::to_string(pid));
+    // Appended, not joined with +: GCC 12 warns falsely (-Wrestrict) about a
+    // literal added to a temporary string.
+    std::string name = ".";
+    name += target.filename().string();
+    name += temporaryMark;
+    name += std::to_string(pid);
+    return target.parent_path() / name;
 }
 
 std::unique_ptr<TemporaryFile> TemporaryFile::create(const fs::path& target, std::string& error, Kind kind)
