@@ -3,7 +3,6 @@
 #include "display/PixelConverter.h"
 #include "display/PixelFormat.h"
 #include "display/web/CanvasBridge.h"
-#include "display/win32/KeyTable.h"
 
 #include <cstddef>
 
@@ -11,8 +10,6 @@ namespace tovi {
 
 namespace {
 
-constexpr int keyEnter = 13;
-constexpr int keyEscape = 27;
 constexpr std::uint32_t opaque = 0xFF000000u;
 
 } // namespace
@@ -63,9 +60,7 @@ void CanvasDisplay::reset()
     DisplayBase::reset();
     canvasId = 0;
     picture.clear();
-    for (bool& down : keysDown) {
-        down = false;
-    }
+    keyboard.clear();
     mouse = Mouse{};
     closeRequested = false;
     toggleRequested = false;
@@ -138,10 +133,10 @@ void CanvasDisplay::pumpEvents()
         case canvas::EventNone:
             return;
         case canvas::EventKeyDown:
-            keyDown(fields[0] & 0xFF, fields[1] != 0);
+            keyboard.press(fields[0], fields[1] != 0, keyReceivers());
             break;
         case canvas::EventKeyUp:
-            keyUp(fields[0] & 0xFF);
+            keyboard.release(fields[0], keyReceivers());
             break;
         case canvas::EventMouseDown:
         case canvas::EventMouseUp:
@@ -163,36 +158,6 @@ void CanvasDisplay::pumpEvents()
             break;
         }
     }
-}
-
-void CanvasDisplay::keyDown(int virtualKey, bool altHeld)
-{
-    if (virtualKey == keyEnter && altHeld) {
-        // Alt+Enter belongs to the display, not to the listener.
-        toggleRequested = true;
-        return;
-    }
-    DisplayListener* receiver = listener();
-    if (!keysDown[virtualKey]) {
-        if (receiver != nullptr) {
-            receiver->onKeyDown(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
-        }
-        if (virtualKey == keyEscape) {
-            closeRequested = true;
-        }
-        keysDown[virtualKey] = true;
-    }
-    if (receiver != nullptr) {
-        receiver->onKeyPressed(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
-    }
-}
-
-void CanvasDisplay::keyUp(int virtualKey)
-{
-    if (DisplayListener* receiver = listener()) {
-        receiver->onKeyUp(listenerDisplay(), keyTable[static_cast<std::size_t>(virtualKey)]);
-    }
-    keysDown[virtualKey] = false;
 }
 
 void CanvasDisplay::mouseEvent(int kind, const std::int32_t* fields)

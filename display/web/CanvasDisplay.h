@@ -2,6 +2,7 @@
 
 #include "display/DisplayBase.h"
 #include "display/DisplayListener.h"
+#include "display/Keyboard.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,7 +20,7 @@ class PixelConverter;
 // black bars. Input waits in the page until the next update, so listener
 // events arrive nested inside update, as on the desktop; Escape closes,
 // Alt+Enter or a double click switches the output.
-class CanvasDisplay : public DisplayBase {
+class CanvasDisplay : public DisplayBase, private KeyRequests {
 public:
     CanvasDisplay();
     ~CanvasDisplay() override;
@@ -33,8 +34,9 @@ public:
 
 private:
     void pumpEvents();
-    void keyDown(int virtualKey, bool altHeld);
-    void keyUp(int virtualKey);
+    void requestToggle() override { toggleRequested = true; }
+    void requestClose() override { closeRequested = true; }
+    Keyboard::Receivers keyReceivers() { return {listener(), listenerDisplay(), this}; }
     void mouseEvent(int kind, const std::int32_t* fields);
     DisplayInterface* listenerDisplay();
     void present(const IntPixel* intPixels, const FloatPixel* floatPixels);
@@ -44,7 +46,7 @@ private:
     std::vector<std::uint32_t> picture;
     PixelConverter* floatRows;
     PixelConverter* intRows;
-    bool keysDown[256] = {};
+    Keyboard keyboard;
     Mouse mouse{};
     bool closeRequested = false;
     bool toggleRequested = false;

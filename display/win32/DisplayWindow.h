@@ -13,6 +13,7 @@
 // display's: the window asks it, and keeps no copy.
 
 #include "display/DisplayListener.h"
+#include "display/Keyboard.h"
 #include "display/win32/WindowCallbacks.h"
 
 #include <windows.h>
@@ -58,7 +59,7 @@ public:
     std::int32_t windowedMode() const;
     bool centered() const { return centered_; }
     // The key's first key-down has been seen and its key-up not yet.
-    bool keyIsDown(int virtualKey) const { return keyDown_[static_cast<std::size_t>(virtualKey & 0xFF)]; }
+    bool keyIsDown(int virtualKey) const { return keyboard_.isDown(virtualKey); }
     const Mouse& mouse() const { return mouse_; }
     HCURSOR arrowCursor() const { return arrowCursor_; }
     HCURSOR blankCursor() const { return blankCursor_; }
@@ -96,7 +97,7 @@ private:
     HMENU systemMenu_ = nullptr;
     bool active_ = false;
     Mouse mouse_{false, false, false, 0.0f, 0.0f};
-    std::array<bool, 256> keyDown_{};
+    Keyboard keyboard_;
     HCURSOR arrowCursor_ = nullptr;
     HCURSOR blankCursor_ = nullptr;
     bool centered_ = false;

@@ -3,14 +3,11 @@
 #include "display/win32/DisplayWindow.h"
 
 #include "display/DisplayInterface.h"
-#include "display/win32/KeyTable.h"
 
 namespace tovi {
 
 namespace {
 
-constexpr int keyEnter = 13;
-constexpr int keyEscape = 27;
 // Set in a key message's lParam when Alt was held as the key went down.
 constexpr unsigned long long altContextBit = 1ull << 29;
 
@@ -125,40 +122,19 @@ LRESULT DisplayWindow::handleMessage(HWND window, UINT message, WPARAM wParam, L
 
 void DisplayWindow::handleKeyDown(WPARAM wParam, LPARAM lParam)
 {
-    const unsigned k = static_cast<unsigned>(wParam & 0xFF);
+    const int k = static_cast<int>(wParam & 0xFF);
     // Alt counts when it was down as Enter went down (the message's context
     // bit) or is down now. The message may be handled long after the press,
     // when Alt is up again: asked only now, a quick Alt+Enter on a busy
     // machine would be lost.
     const bool altWithKey = (static_cast<unsigned long long>(lParam) & altContextBit) != 0;
-    if (k == keyEnter && (altWithKey || GetAsyncKeyState(VK_MENU) != 0)) {
-        // Alt+Enter belongs to the display, not to the listener.
-        if (callbacks_ != nullptr) {
-            callbacks_->requestToggle();
-        }
-        return;
-    }
-    if (!keyDown_[k]) {
-        if (listener_ != nullptr) {
-            listener_->onKeyDown(listenerDisplay(), keyTable[k]);
-        }
-        if (k == keyEscape && callbacks_ != nullptr) {
-            callbacks_->requestClose();
-        }
-        keyDown_[k] = true;
-    }
-    if (listener_ != nullptr) {
-        listener_->onKeyPressed(listenerDisplay(), keyTable[k]);
-    }
+    const bool altHeld = Keyboard::isEnter(k) && (altWithKey || GetAsyncKeyState(VK_MENU) != 0);
+    keyboard_.press(k, altHeld, {listener_, listenerDisplay(), callbacks_});
 }
 
 void DisplayWindow::handleKeyUp(WPARAM wParam)
 {
-    const unsigned k = static_cast<unsigned>(wParam & 0xFF);
-    if (listener_ != nullptr) {
-        listener_->onKeyUp(listenerDisplay(), keyTable[k]);
-    }
-    keyDown_[k] = false;
+    keyboard_.release(static_cast<int>(wParam & 0xFF), {listener_, listenerDisplay(), callbacks_});
 }
 
 void DisplayWindow::handleMouse(LPARAM lParam, bool* button, bool down, MouseEvent event)

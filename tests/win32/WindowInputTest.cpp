@@ -1,7 +1,7 @@
 // The window's message handling: keys, mouse, activation, close and pointer.
 #include "WindowFixture.h"
 
-#include "display/win32/KeyTable.h"
+#include "display/KeyTable.h"
 
 #include <algorithm>
 #include <cmath>
